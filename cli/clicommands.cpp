@@ -245,12 +245,6 @@ TWordsArguments ParsedWordsArguments(const std::vector<std::string>& AArgs)
     return Result;
 }
 
-std::string PersonalWordListPath()
-{
-    const std::string Folder = SettingsFolderPath();
-    return Folder.empty() ? Folder : Folder + "/parole.txt";
-}
-
 TWordList WordListFor(const TWordsArguments& AArguments)
 {
     if (AArguments.Dictionaries.empty())

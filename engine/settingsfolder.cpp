@@ -15,3 +15,9 @@ std::string SettingsFolderPath()
     }
     return Base + "/.verbanto";
 }
+
+std::string PersonalWordListPath()
+{
+    const std::string Folder = SettingsFolderPath();
+    return Folder.empty() ? Folder : Folder + "/parole.txt";
+}

@@ -125,6 +125,9 @@ void TConfig::Read()
     FFormWidth = ReadInteger(Ini, "FORMWIDTH", 0);
     FFormHeight = ReadInteger(Ini, "FORMHEIGHT", 0);
     FSplitter = ReadInteger(Ini, "SPLITTER", 0);
+    FWordList = QString::fromStdU16String(Ini.ReadString(Section, u"WORDLIST", u"")).trimmed();
+    FWordPanel = ReadInteger(Ini, "WORDPANEL", 1) != 0;
+    FWordPanelWidth = ReadInteger(Ini, "WORDPANELWIDTH", 0);
 }
 
 TConfigOptions TConfig::Options() const
@@ -136,6 +139,12 @@ void TConfig::SaveForm()
 {
     if (!WriteKeys(
             {{"FORMWIDTH", FFormWidth}, {"FORMHEIGHT", FFormHeight}, {"SPLITTER", FSplitter}}))
+        throw EConfigWriteError(FFileName);
+}
+
+void TConfig::SaveWordPanel()
+{
+    if (!WriteKeys({{"WORDPANEL", FWordPanel ? 1 : 0}, {"WORDPANELWIDTH", FWordPanelWidth}}))
         throw EConfigWriteError(FFileName);
 }
 

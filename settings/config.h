@@ -60,11 +60,20 @@ public:
     int32_t FontSize() const { return FFontSize; }
     void SetFontSize(int32_t AValue) { FFontSize = AValue; }
 
+    // The word list chosen in the options; empty for the system's list.
+    const QString& WordList() const { return FWordList; }
+    bool WordPanel() const { return FWordPanel; }
+    void SetWordPanel(bool AValue) { FWordPanel = AValue; }
+    int32_t WordPanelWidth() const { return FWordPanelWidth; }
+    void SetWordPanelWidth(int32_t AValue) { FWordPanelWidth = AValue; }
+
     const QString& FileName() const { return FFileName; }
 
     // Writes the window's width, height and splitter position. Each key is
     // tried; EConfigWriteError follows once if any failed.
     void SaveForm();
+    // Writes whether the word panel is shown and its width, in the same way.
+    void SaveWordPanel();
     // Takes the values confirmed in the options dialog, writes the five
     // option keys and raises OnConfigChanged; EConfigWriteError follows the
     // event once if any key failed.
@@ -94,6 +103,9 @@ private:
     int32_t FFormHeight;
     int32_t FSplitter;
     int32_t FFontSize;
+    QString FWordList;
+    bool FWordPanel;
+    int32_t FWordPanelWidth;
 };
 
 // The process's one settings object; created on first use, which the

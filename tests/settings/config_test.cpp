@@ -153,6 +153,14 @@ int32_t Splitter(const TConfig& C)
 {
     return C.Splitter();
 }
+int32_t WordPanel(const TConfig& C)
+{
+    return C.WordPanel();
+}
+int32_t WordPanelWidth(const TConfig& C)
+{
+    return C.WordPanelWidth();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ConfigFileTest,
@@ -165,7 +173,32 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"COLORVOWELS=$FF", Vowels, 255}, TKeyCase{"COLORVOWELS=0xFF", Vowels, 255},
         TKeyCase{"COLORVOWELS=-16777211", Vowels, -16777211},
         TKeyCase{"COLORVOWELS=1,2", Vowels, 0x00008080}, TKeyCase{"COLOREXCESS = 12 ", Excess, 12},
-        TKeyCase{"FORMWIDTH=-5", Width, -5}, TKeyCase{"SPLITTER=4294967296", Splitter, 0}));
+        TKeyCase{"FORMWIDTH=-5", Width, -5}, TKeyCase{"SPLITTER=4294967296", Splitter, 0},
+        TKeyCase{"WORDPANEL=0", WordPanel, 0}, TKeyCase{"WORDPANEL=x", WordPanel, 1},
+        TKeyCase{"OTHER=1", WordPanel, 1}, TKeyCase{"WORDPANELWIDTH=250", WordPanelWidth, 250}));
+
+TEST_F(ConfigTest, WordListIsThePathAsWrittenWithoutSurroundingBlanks)
+{
+    WriteIni("[MAIN]\nWORDLIST =  /home/a/le mie parole.txt \n");
+    EXPECT_EQ(TConfig(FileName).WordList(), QStringLiteral("/home/a/le mie parole.txt"));
+    WriteIni("[MAIN]\nWORDLIST=\n");
+    EXPECT_TRUE(TConfig(FileName).WordList().isEmpty());
+}
+
+TEST_F(ConfigTest, SaveWordPanelWritesItsTwoKeysOnly)
+{
+    WriteIni("[MAIN]\nSPLITTER=7\n");
+    {
+        TConfig C(FileName);
+        C.SetWordPanel(false);
+        C.SetWordPanelWidth(321);
+        C.SaveWordPanel();
+    }
+    EXPECT_EQ(IniOnDisk(), "[MAIN]\nSPLITTER=7\nWORDPANEL=0\nWORDPANELWIDTH=321\n");
+    const TConfig Again(FileName);
+    EXPECT_FALSE(Again.WordPanel());
+    EXPECT_EQ(Again.WordPanelWidth(), 321);
+}
 
 TEST_F(ConfigTest, SaveFormWritesTheThreeWindowKeysOnly)
 {
