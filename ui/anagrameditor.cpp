@@ -49,6 +49,11 @@ bool IsTypedText(const QKeyEvent* AEvent)
            QChar::category(First) == QChar::Other_PrivateUse;
 }
 
+bool NeedsBlank(QChar ANeighbour)
+{
+    return ANeighbour.isLetterOrNumber();
+}
+
 } // namespace
 
 TAnagramEditor::TAnagramEditor(QWidget* AParent) : QTextEdit(AParent)
@@ -58,6 +63,27 @@ TAnagramEditor::TAnagramEditor(QWidget* AParent) : QTextEdit(AParent)
     FFlashTimer.setInterval(FlashDuration);
     connect(&FFlashTimer, &QTimer::timeout, this, [this] { viewport()->update(); });
     connect(this, &QTextEdit::textChanged, this, &TAnagramEditor::ApplyBold);
+}
+
+bool TAnagramEditor::InsertWord(const QString& AWord)
+{
+    QTextCursor Cursor = textCursor();
+    // Outside the text characterAt() gives a null character, which needs no blank.
+    const QTextDocument* Document = document();
+    QString Text = AWord;
+    if (NeedsBlank(Document->characterAt(Cursor.selectionStart() - 1)))
+        Text.prepend(u' ');
+    if (NeedsBlank(Document->characterAt(Cursor.selectionEnd())))
+        Text.append(u' ');
+    if (!Accepts(Text)) {
+        Refuse();
+        return false;
+    }
+    Cursor.beginEditBlock();
+    Cursor.insertText(Text);
+    Cursor.endEditBlock();
+    setTextCursor(Cursor);
+    return true;
 }
 
 void TAnagramEditor::HighlightPositions(const QList<int>& APositions)

@@ -27,6 +27,11 @@ public:
     // Unset, everything is accepted. Pasted text is never asked about.
     std::function<bool(const QString& AText)> OnKeyPress;
 
+    // Puts AWord in place of the selection as typed text is put, asking
+    // OnKeyPress first, with one blank between it and a letter or digit
+    // right before or after it; one step to undo. False when refused.
+    bool InsertWord(const QString& AWord);
+
     // Marks the characters at these positions (counted as QTextCursor
     // positions; a line break is one) white bold on red, without touching
     // the document, and collapses the caret to the selection start so the

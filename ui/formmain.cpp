@@ -10,8 +10,13 @@
 #include "fileerror.h"
 #include "formabout.h"
 #include "letterboard.h"
+#include "personalwords.h"
 #include "programicon.h"
+#include "settingsfolder.h"
 #include "sizetable.h"
+#include "tally.h"
+#include "wordlist.h"
+#include "wordpanel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +26,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -78,6 +84,15 @@ QFont FixedFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
+// The attempt's tally as a value, for the word panel.
+TLetters TallyOfAttempt(const TAnagram& AAttempt)
+{
+    TLetters Tally;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Tally[L] = AAttempt.GetLetters(L);
+    return Tally;
+}
+
 QLabel* BuddyLabel(const QString& AName, const QString& ACaption, QWidget* ABuddy, QWidget* AParent)
 {
     auto* Label = new QLabel(ACaption, AParent);
@@ -125,7 +140,16 @@ void TFormMain::SetupControls()
     Page->setSpacing(0);
     panData = new TLetterBoard(tabCtrl->Page());
     Page->addWidget(panData);
-    Page->addWidget(SetupBottomPanel(), 1);
+    splitWords = new QSplitter(Qt::Horizontal, tabCtrl->Page());
+    splitWords->setObjectName(QStringLiteral("splitWords"));
+    splitWords->setChildrenCollapsible(false);
+    splitWords->setOpaqueResize(true);
+    splitWords->addWidget(SetupBottomPanel());
+    splitWords->addWidget(SetupWordPanel());
+    // A wider window widens the editor; the panel keeps its width.
+    splitWords->setStretchFactor(0, 1);
+    splitWords->setStretchFactor(1, 0);
+    Page->addWidget(splitWords, 1);
     split->addWidget(tabCtrl);
     FDocuments = std::make_unique<TAttemptDocuments>(*edtAnagram, *this);
     split->setStretchFactor(1, 1);
@@ -182,7 +206,37 @@ QWidget* TFormMain::SetupBottomPanel()
     Layout->addWidget(edtAnagram, 1, 0, 1, 2);
     Layout->setRowStretch(1, 1);
     setTabOrder(chkAllowExcess, edtAnagram);
+
+    mnuAddPersonalWord = new QAction(QStringLiteral("Aggiungi alle parole personali"), this);
+    mnuAddPersonalWord->setObjectName(QStringLiteral("mnuAddPersonalWord"));
+    mnuAddPersonalWord->setEnabled(false);
+    edtAnagram->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtAnagram, &QWidget::customContextMenuRequested, this,
+            &TFormMain::edtAnagramContextMenu);
+    connect(edtAnagram, &QTextEdit::selectionChanged, this,
+            [this] { mnuAddPersonalWord->setEnabled(!SelectedWord().isEmpty()); });
+    connect(mnuAddPersonalWord, &QAction::triggered, this, [this] {
+        const std::u16string Word = SelectedWord().toStdU16String();
+        if (!Word.empty())
+            ChangePersonalWords([&](const std::string& APath) { AddPersonalWord(APath, Word); });
+    });
     return panBottom;
+}
+
+QWidget* TFormMain::SetupWordPanel()
+{
+    panWords = new TWordPanel(splitWords);
+    connect(panWords, &TWordPanel::wordChosen, this, [this](const QString& AWord) {
+        edtAnagram->InsertWord(AWord);
+        edtAnagram->setFocus();
+    });
+    connect(panWords, &TWordPanel::excludeRequested, this, [this](const QString& AWord) {
+        ChangePersonalWords(
+            [&](const std::string& APath) { ExcludePersonalWord(APath, AWord.toStdU16String()); });
+    });
+    connect(panWords, &TWordPanel::loadFailed, this,
+            [this](const QString& AMessage) { FDialogs.ShowError(this, AMessage); });
+    return panWords;
 }
 
 QAction* TFormMain::AddAction(QMenu* AMenu, const char* AName, const QString& ACaption,
@@ -244,6 +298,11 @@ void TFormMain::SetupMenus()
                       QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, [this] { FEngine->Sort(); });
     Utilities->addSeparator();
+    mnuWordPanel = AddAction(Utilities, "mnuWordPanel", QStringLiteral("Mostra le &parole"),
+                             QKeySequence(Qt::Key_F9));
+    mnuWordPanel->setCheckable(true);
+    connect(mnuWordPanel, &QAction::triggered, this, &TFormMain::mnuWordPanelClick);
+    Utilities->addSeparator();
     connect(AddAction(Utilities, "mnuAddAssociation",
                       QStringLiteral("A&ssocia questo programma con i file *.vbf")),
             &QAction::triggered, this, [this] {
@@ -265,6 +324,10 @@ void TFormMain::FormCreate(const QString& AFileName)
     FConfig.OnConfigChanged = [this](TConfig&) { ConfigChanged(); };
     panData->ApplySettings(FConfig.Options());
     chkAllowExcess->setChecked(FConfig.AllowExcess());
+    mnuWordPanel->setChecked(FConfig.WordPanel());
+    panWords->setVisible(FConfig.WordPanel());
+    panWords->SetPreferredWidth(FConfig.WordPanelWidth());
+    LoadWords();
 
     FEngine = std::make_unique<TAnagramEngine>();
     FEngine->OnEngineCleared = [this](TAnagramEngine&) { EngineCleared(); };
@@ -409,9 +472,21 @@ void TFormMain::ApplyTextSize()
     }
 }
 
+// The panel reads the list once it is shown, on its own thread, so the
+// window appears as soon as without it.
+void TFormMain::LoadWords()
+{
+    FWordList = FConfig.WordList();
+    const std::string Path =
+        FWordList.isEmpty() ? SystemWordListPath : QFile::encodeName(FWordList).toStdString();
+    panWords->Load(Path, PersonalWordListPath());
+}
+
 void TFormMain::UpdateLetters()
 {
     panData->UpdateLetters(*FEngine, FConfig.Options());
+    panWords->ShowLetters(FEngine->Sentence(),
+                          RemainderOf(TallyOfAttempt(FEngine->CurrentAnagram())));
 }
 
 void TFormMain::UpdateCaption()
@@ -505,6 +580,8 @@ void TFormMain::ConfigChanged()
     // and the document stay as they are.
     ApplyTextSize();
     UpdateLetters();
+    if (FConfig.WordList() != FWordList)
+        LoadWords();
 }
 
 void TFormMain::closeEvent(QCloseEvent* AEvent)
@@ -577,7 +654,12 @@ void TFormMain::FormClose()
     FConfig.SetFormWidth(width());
     FConfig.SetFormHeight(height());
     FConfig.SetSplitter(panTop->height());
-    ReportErrors([this] { FConfig.SaveForm(); });
+    KeepWordPanelWidth();
+    // One error box at most: a settings file refusing one key refuses all.
+    ReportErrors([this] {
+        FConfig.SaveForm();
+        FConfig.SaveWordPanel();
+    });
 }
 
 void TFormMain::edtSentenceChange()
@@ -674,4 +756,51 @@ void TFormMain::tabCtrlTabEndDrag(int ANewIndex)
     const int From = FEngine->CurrentIndex();
     FEngine->MoveCurrentTo(ANewIndex);
     RefreshTabs(std::min(From, ANewIndex));
+}
+
+void TFormMain::mnuWordPanelClick(bool AShown)
+{
+    KeepWordPanelWidth();
+    panWords->SetPreferredWidth(FConfig.WordPanelWidth());
+    panWords->setVisible(AShown);
+    FConfig.SetWordPanel(AShown);
+    ReportErrors([this] { FConfig.SaveWordPanel(); });
+}
+
+void TFormMain::KeepWordPanelWidth()
+{
+    if (panWords->isVisible())
+        FConfig.SetWordPanelWidth(panWords->width());
+}
+
+void TFormMain::edtAnagramContextMenu(const QPoint& APosition)
+{
+    const std::unique_ptr<QMenu> Menu(edtAnagram->createStandardContextMenu());
+    Menu->addSeparator();
+    mnuAddPersonalWord->setEnabled(!SelectedWord().isEmpty());
+    Menu->addAction(mnuAddPersonalWord);
+    Menu->exec(edtAnagram->viewport()->mapToGlobal(APosition));
+}
+
+// The selection as one word, without the blanks and punctuation around it
+// (an apostrophe stays: "po'" is a word), or nothing when it holds no letter.
+QString TFormMain::SelectedWord() const
+{
+    QString Word = edtAnagram->textCursor().selectedText().simplified();
+    const auto Loose = [](QChar C) {
+        return C.isSpace() || (C.isPunct() && C != u'\'' && C != u'\u2019');
+    };
+    while (!Word.isEmpty() && Loose(Word.front()))
+        Word.remove(0, 1);
+    while (!Word.isEmpty() && Loose(Word.back()))
+        Word.chop(1);
+    return TallyOf(Word.toStdU16String()) == TLetters() ? QString() : Word;
+}
+
+void TFormMain::ChangePersonalWords(const std::function<void(const std::string& APath)>& AChange)
+{
+    ReportErrors([&] {
+        AChange(PersonalWordListPath());
+        panWords->Reload();
+    });
 }

@@ -20,6 +20,7 @@ class TColorTabControl;
 class TConfig;
 class TDialogs;
 class TLetterBoard;
+class TWordPanel;
 
 // The one main window: the sentence box above, the attempts' tabs below
 // with the letter board and the anagram editor. It wires the controls to
@@ -44,12 +45,14 @@ private:
     void SetupControls();
     QWidget* SetupTopPanel();
     QWidget* SetupBottomPanel();
+    QWidget* SetupWordPanel();
     void SetupMenus();
     QAction* AddAction(QMenu* AMenu, const char* AName, const QString& ACaption,
                        const QKeySequence& AShortcut = {});
     void FormCreate(const QString& AFileName);
     void RestoreGeometry();
     void ApplyTextSize();
+    void LoadWords();
     void UpdateLetters();
     void UpdateCaption();
     // Runs AWork; an error it raises is shown in the standard error box.
@@ -92,6 +95,13 @@ private:
     bool tabCtrlNewTabButtonClick();
     bool tabCtrlCanCloseEx(int ATabIndex);
     void tabCtrlTabEndDrag(int ANewIndex);
+
+    // Word panel.
+    void mnuWordPanelClick(bool AShown);
+    void KeepWordPanelWidth();
+    void edtAnagramContextMenu(const QPoint& APosition);
+    QString SelectedWord() const;
+    void ChangePersonalWords(const std::function<void(const std::string& APath)>& AChange);
     void SetTabLook(int AIndex, const TAnagram& AAnagram);
     QString AttemptCaption(int ANumber, const TAnagram& AAnagram) const;
 
@@ -110,6 +120,8 @@ private:
     std::unique_ptr<TAttemptDocuments> FDocuments;
     int FOldSel = 0;
     int FOldLen = 0;
+    // The WORDLIST setting the panel's words were last read for.
+    QString FWordList;
 
     QSplitter* split;
     QWidget* panTop;
@@ -118,4 +130,8 @@ private:
     TLetterBoard* panData;
     QCheckBox* chkAllowExcess;
     TAnagramEditor* edtAnagram;
+    QSplitter* splitWords;
+    TWordPanel* panWords;
+    QAction* mnuWordPanel;
+    QAction* mnuAddPersonalWord;
 };

@@ -114,6 +114,7 @@ void FormMainTest::MenuCaptionsAndShortcuts_data()
     Row("mnuShuffle", "&Rimescola le lettere residue", QKeySequence(Qt::CTRL | Qt::Key_R));
     Row("mnuSort", "&Ordina alfabeticamente le lettere residue",
         QKeySequence(Qt::CTRL | Qt::Key_F));
+    Row("mnuWordPanel", "Mostra le &parole", QKeySequence(Qt::Key_F9));
     Row("mnuAddAssociation", "A&ssocia questo programma con i file *.vbf", QKeySequence());
     Row("mnuDeleteAssociation", "E&limina l'associazione con i file *.vbf", QKeySequence());
 }
@@ -563,7 +564,10 @@ void FormMainTest::ClosingWritesTheGeometry()
     QCOMPARE(Settings.value(QStringLiteral("MAIN/FORMWIDTH")).toInt(), 1000);
     QCOMPARE(Settings.value(QStringLiteral("MAIN/FORMHEIGHT")).toInt(), 600);
     QCOMPARE(Settings.value(QStringLiteral("MAIN/SPLITTER")).toInt(), 180);
-    QCOMPARE(Settings.allKeys().size(), 3);
+    QCOMPARE(Settings.value(QStringLiteral("MAIN/WORDPANEL")).toInt(), 1);
+    QCOMPARE(Settings.value(QStringLiteral("MAIN/WORDPANELWIDTH")).toInt(),
+             Child<QWidget>("panWords")->width());
+    QCOMPARE(Settings.allKeys().size(), 5);
 }
 
 void FormMainTest::AcceptedOptionsApplyAtOnce()

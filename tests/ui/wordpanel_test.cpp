@@ -1,0 +1,550 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "anagramengine.h"
+#include "formmainfixture.h"
+#include "layoutcheck.h"
+#include "qttestmain.h"
+#include "wordpanel.h"
+#include "wordsearch.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QThread>
+
+namespace {
+
+const QString WordsDir = QStringLiteral(VERBANTO_WORDS_DIR);
+const QString FixtureList = WordsDir + QStringLiteral("/italiano-crlf.txt");
+
+QString Utf8(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+TLetters Letters(std::u16string_view AUpper)
+{
+    TLetters Result;
+    for (char16_t L : AUpper)
+        ++Result[L];
+    return Result;
+}
+
+} // namespace
+
+// The panel in the real window, on the fixture word list named by the
+// settings' WORDLIST key.
+class WordPanelTest : public QObject, private TFormMainFixture
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void CountAndVowelTexts_data();
+    void CountAndVowelTexts();
+    void SaysItIsLoadingUntilTheWordsAreThere();
+    void FollowsTheSentenceAndTheAttempt();
+    void LettersInExcessDoNotHideTheRest();
+    void FollowsTabsNewAndOpen();
+    void ChosenWordIsTypedWithBlanks_data();
+    void ChosenWordIsTypedWithBlanks();
+    void AltPSelectsTheBestWord();
+    void FilterAndAlphabeticalOrder();
+    void F9HidesAndShowsAndIsKept();
+    void WidthIsKept();
+    void UnreadableListIsReportedOnce();
+    void OnlyTheLatestQuestionIsAnswered();
+    void AnAnswerOvertakenIsNotShown();
+    void PersonalWordsAreAddedAndExcluded();
+    void PersonalListWriteFailureIsReported();
+    void PanelFitsBesideTheEditorAtTheMinimumSize();
+
+private:
+    void StartOn(const QString& AList = FixtureList);
+    void WaitLoaded();
+    TWordPanel* Panel() const { return Child<TWordPanel>("panWords"); }
+    QString Count() const { return Child<QLabel>("lblWordCount")->text(); }
+    QStringList Words() const;
+    QString FirstWord() const { return Words().value(0); }
+    QModelIndex IndexOf(const QString& AWord) const;
+    QString PersonalList() const { return File(".verbanto/parole.txt"); }
+};
+
+void WordPanelTest::init()
+{
+    Begin();
+}
+
+void WordPanelTest::cleanup()
+{
+    End();
+}
+
+void WordPanelTest::StartOn(const QString& AList)
+{
+    QSettings(SettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("MAIN/WORDLIST"), AList);
+    Start();
+}
+
+void WordPanelTest::WaitLoaded()
+{
+    QTRY_VERIFY(Count().endsWith(QStringLiteral("parole")) ||
+                Count().endsWith(QStringLiteral("parola")));
+}
+
+QStringList WordPanelTest::Words() const
+{
+    QStringList Result;
+    const QAbstractItemModel* Model = Panel()->List()->model();
+    for (int Row = 0; Row < Model->rowCount(); ++Row)
+        Result.append(Model->index(Row, 0).data().toString());
+    return Result;
+}
+
+QModelIndex WordPanelTest::IndexOf(const QString& AWord) const
+{
+    const QAbstractItemModel* Model = Panel()->List()->model();
+    for (int Row = 0; Row < Model->rowCount(); ++Row)
+        if (Model->index(Row, 0).data().toString() == AWord)
+            return Model->index(Row, 0);
+    return {};
+}
+
+void WordPanelTest::CountAndVowelTexts_data()
+{
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<QString>("CountText");
+    QTest::newRow("none") << 0 << QStringLiteral("0 parole");
+    QTest::newRow("one") << 1 << QStringLiteral("1 parola");
+    QTest::newRow("two") << 2 << QStringLiteral("2 parole");
+    QTest::newRow("thousands") << 1234 << QStringLiteral("1.234 parole");
+    QTest::newRow("millions") << 1234567 << QStringLiteral("1.234.567 parole");
+}
+
+void WordPanelTest::CountAndVowelTexts()
+{
+    QFETCH(int, Count);
+    QFETCH(QString, CountText);
+    QCOMPARE(TWordPanel::CountText(static_cast<std::size_t>(Count)), CountText);
+    // The vowel line: none left has no share; before the list is read there
+    // is no average to show.
+    QCOMPARE(TWordPanel::VowelText(TLetters(), 45), Utf8("Vocali: \xE2\x80\x93 (media 45%)"));
+    QCOMPARE(TWordPanel::VowelText(Letters(u"AEIRST"), -1), QStringLiteral("Vocali: 50%"));
+    QCOMPARE(TWordPanel::VowelText(Letters(u"AERST"), 45),
+             QStringLiteral("Vocali: 40% (media 45%)"));
+}
+
+void WordPanelTest::SaysItIsLoadingUntilTheWordsAreThere()
+{
+    QSettings(SettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("MAIN/WORDLIST"), FixtureList);
+    FConfig = std::make_unique<TConfig>(SettingsFile());
+    FWindow = std::make_unique<TFormMain>(*FConfig, *FDialogs);
+    Panel()->Search().Hold();
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    QCOMPARE(Count(), Utf8("Caricamento delle parole\xE2\x80\xA6"));
+    QCOMPARE(Words().size(), 0);
+    Panel()->Search().Release();
+    QTRY_COMPARE(Count(), QStringLiteral("0 parole"));
+    QVERIFY(Child<QLabel>("lblVowelShare")->text().contains(QStringLiteral("media")));
+}
+
+void WordPanelTest::FollowsTheSentenceAndTheAttempt()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("Caro"));
+    // CARO, ARCO, ORCA, ROCA, OCA, CA and the one-letter A and O; among
+    // words of one length and letters, A to Z.
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QCOMPARE(Words(),
+             (QStringList{QStringLiteral("arco"), QStringLiteral("caro"), QStringLiteral("orca"),
+                          QStringLiteral("roca"), QStringLiteral("oca"), QStringLiteral("ca"),
+                          QStringLiteral("a"), QStringLiteral("o")}));
+    QCOMPARE(Child<QLabel>("lblVowelShare")->text().left(11), QStringLiteral("Vocali: 50%"));
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("oc"));
+    QTRY_COMPARE(Count(), QStringLiteral("1 parola"));
+    QCOMPARE(FirstWord(), QStringLiteral("a"));
+    Type(Editor(), QStringLiteral("ar"));
+    QTRY_COMPARE(Count(), QStringLiteral("0 parole"));
+    QCOMPARE(Child<QLabel>("lblVowelShare")->text().left(9), Utf8("Vocali: \xE2\x80\x93"));
+    // A longer sentence brings more words.
+    Sentence()->moveCursor(QTextCursor::End);
+    Type(Sentence(), QStringLiteral(" e"));
+    QTRY_COMPARE(Count(), QStringLiteral("2 parole"));
+    QCOMPARE(Words(), (QStringList{QStringLiteral("e"), Utf8("\xC3\xA8")}));
+}
+
+void WordPanelTest::LettersInExcessDoNotHideTheRest()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    Child<QCheckBox>("chkAllowExcess")->setChecked(true);
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("zzo"));
+    // C A R are left: CA and A fit, whatever the Zs owe.
+    QTRY_COMPARE(Count(), QStringLiteral("2 parole"));
+    QCOMPARE(Words(), (QStringList{QStringLiteral("ca"), QStringLiteral("a")}));
+}
+
+void WordPanelTest::FollowsTabsNewAndOpen()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("oc"));
+    QTRY_COMPARE(Count(), QStringLiteral("1 parola"));
+    ClickNewTab();
+    QCOMPARE(Tabs()->ActiveIndex(), 1);
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    Tabs()->Step(-1);
+    QTRY_COMPARE(Count(), QStringLiteral("1 parola"));
+
+    TAnagramEngine Document;
+    Document.SetSentence(u"roma");
+    Document.SetCurrentAnagramString(u"o");
+    Document.Save(File("roma.vbf").toStdString());
+    FDialogs->Answers = {true, true};
+    Action("mnuNew")->trigger();
+    QTRY_COMPARE(Count(), QStringLiteral("0 parole"));
+    FDialogs->Files.push_back(File("roma.vbf"));
+    Action("mnuOpen")->trigger();
+    // R M A left: no word of the list but A.
+    QTRY_COMPARE(Count(), QStringLiteral("1 parola"));
+    QCOMPARE(FirstWord(), QStringLiteral("a"));
+}
+
+void WordPanelTest::ChosenWordIsTypedWithBlanks_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<int>("SelStart");
+    QTest::addColumn<int>("SelLength");
+    QTest::addColumn<QString>("Word");
+    QTest::addColumn<QString>("Expected");
+    QTest::addColumn<bool>("DoubleClick");
+    const auto Row = [](const char* AName, const char* AText, int AStart, int ALength,
+                        const char* AWord, const char* AExpected) {
+        for (const bool Double : {false, true})
+            QTest::addRow("%s, %s", AName, Double ? "double-click" : "Enter")
+                << Utf8(AText) << AStart << ALength << Utf8(AWord) << Utf8(AExpected) << Double;
+    };
+    Row("empty", "", 0, 0, "casa", "casa");
+    Row("at the start", "roma", 0, 0, "casa", "casa roma");
+    Row("at the end", "roma", 4, 0, "casa", "roma casa");
+    Row("inside a word", "roma", 2, 0, "casa", "ro casa ma");
+    Row("after a blank", "roma ", 5, 0, "casa", "roma casa");
+    Row("between blanks", "roma  arco", 5, 0, "casa", "roma casa arco");
+    Row("before a line break", "roma\narco", 4, 0, "casa", "roma casa\narco");
+    Row("after a line break", "roma\narco", 5, 0, "casa", "roma\ncasa arco");
+    Row("after an apostrophe", "dell'", 5, 0, "arte", "dell'arte");
+    Row("in place of a selection", "roma arco", 5, 4, "casa", "roma casa");
+    Row("selection inside a word", "romarco", 2, 3, "casa", "ro casa co");
+}
+
+void WordPanelTest::ChosenWordIsTypedWithBlanks()
+{
+    QFETCH(QString, Text);
+    QFETCH(int, SelStart);
+    QFETCH(int, SelLength);
+    QFETCH(QString, Word);
+    QFETCH(QString, Expected);
+    QFETCH(bool, DoubleClick);
+    StartOn();
+    WaitLoaded();
+    Sentence()->setPlainText(QStringLiteral("casa casa roma roma arco arco della arte"));
+    Editor()->setPlainText(Text);
+    QTextCursor Cursor = Editor()->textCursor();
+    Cursor.setPosition(SelStart);
+    Cursor.setPosition(SelStart + SelLength, QTextCursor::KeepAnchor);
+    Editor()->setTextCursor(Cursor);
+    QTRY_VERIFY(IndexOf(Word).isValid());
+
+    QListView* List = Panel()->List();
+    const QModelIndex Index = IndexOf(Word);
+    if (DoubleClick) {
+        List->scrollTo(Index);
+        // A double-click follows a click, as the user's does.
+        const QPoint Where = List->visualRect(Index).center();
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Where);
+        QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Where);
+    } else {
+        List->setFocus();
+        List->setCurrentIndex(Index);
+        QTest::keyClick(List, Qt::Key_Return);
+    }
+    QCOMPARE(Editor()->toPlainText(), Expected);
+    QCOMPARE(QString::fromStdU16String(FWindow->Engine().CurrentAnagramString()),
+             QString(Expected).replace(u'\n', QStringLiteral("\r\n")));
+    QCOMPARE(FDialogs->Beeps, 0);
+    QTRY_VERIFY(Editor()->hasFocus());
+    // The caret follows what was put in, as after typing it.
+    QCOMPARE(Editor()->textCursor().position(),
+             Expected.size() - (Text.size() - SelStart - SelLength));
+    QCOMPARE(Tabs()->TabCaption(0).mid(4), QString(Expected).replace(u'\n', u' ').simplified());
+    // One step to undo.
+    Editor()->undo();
+    QCOMPARE(Editor()->toPlainText(), Text);
+}
+
+void WordPanelTest::AltPSelectsTheBestWord()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QListView* List = Panel()->List();
+    List->setCurrentIndex(IndexOf(QStringLiteral("oca")));
+    Editor()->setFocus();
+    QTest::keyClick(FWindow.get(), Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(List->hasFocus());
+    QCOMPARE(List->currentIndex().row(), 0);
+    QCOMPARE(Panel()->CurrentWord(), QStringLiteral("arco"));
+    QVERIFY(List->selectionModel()->isSelected(List->currentIndex()));
+}
+
+void WordPanelTest::FilterAndAlphabeticalOrder()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    auto* Filter = Child<QLineEdit>("edtWordFilter");
+    Type(Filter, QStringLiteral("ac"));
+    QTRY_COMPARE(Count(), QStringLiteral("6 parole"));
+    QCOMPARE(Words().last(), QStringLiteral("ca"));
+    // Letters that are not free leave nothing.
+    Type(Filter, QStringLiteral("c"));
+    QTRY_COMPARE(Count(), QStringLiteral("0 parole"));
+    Filter->clear();
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+
+    Child<QCheckBox>("chkAlphabetical")->setChecked(true);
+    QTRY_COMPARE(FirstWord(), QStringLiteral("a"));
+    QCOMPARE(Words(),
+             (QStringList{QStringLiteral("a"), QStringLiteral("arco"), QStringLiteral("ca"),
+                          QStringLiteral("caro"), QStringLiteral("o"), QStringLiteral("oca"),
+                          QStringLiteral("orca"), QStringLiteral("roca")}));
+    // The order holds as the letters change.
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("r"));
+    QTRY_COMPARE(Count(), QStringLiteral("4 parole"));
+    QCOMPARE(Words(), (QStringList{QStringLiteral("a"), QStringLiteral("ca"), QStringLiteral("o"),
+                                   QStringLiteral("oca")}));
+}
+
+void WordPanelTest::F9HidesAndShowsAndIsKept()
+{
+    StartOn();
+    WaitLoaded();
+    QAction* Toggle = Action("mnuWordPanel");
+    QVERIFY(Toggle->isCheckable());
+    QVERIFY(Toggle->isChecked());
+    QVERIFY(Panel()->isVisible());
+    const int Width = Panel()->width();
+    Toggle->trigger();
+    QVERIFY(!Panel()->isVisible());
+    QVERIFY(!Toggle->isChecked());
+    {
+        const QSettings Settings(SettingsFile(), QSettings::IniFormat);
+        QCOMPARE(Settings.value(QStringLiteral("MAIN/WORDPANEL")).toInt(), 0);
+        QCOMPARE(Settings.value(QStringLiteral("MAIN/WORDPANELWIDTH")).toInt(), Width);
+    }
+    // Hidden, it still follows: what it shows again is the current attempt's.
+    Type(Sentence(), QStringLiteral("caro"));
+    Toggle->trigger();
+    QVERIFY(Panel()->isVisible());
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QCOMPARE(Panel()->width(), Width);
+    QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat)
+                 .value(QStringLiteral("MAIN/WORDPANEL"))
+                 .toInt(),
+             1);
+
+    // A window started with the panel hidden shows it hidden.
+    Toggle->trigger();
+    FDialogs->Answers = {true};
+    QVERIFY(FWindow->close());
+    Start();
+    QVERIFY(!Panel()->isVisible());
+    QVERIFY(!Action("mnuWordPanel")->isChecked());
+}
+
+void WordPanelTest::WidthIsKept()
+{
+    QSettings(SettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("MAIN/WORDPANELWIDTH"), 320);
+    StartOn();
+    QCOMPARE(Panel()->width(), 320);
+    auto* Split = Child<QSplitter>("splitWords");
+    const QList<int> Sizes = Split->sizes();
+    Split->setSizes({Sizes[0] + Sizes[1] - 280, 280});
+    QCOMPARE(Panel()->width(), 280);
+    // A wider window widens the editor only.
+    FWindow->resize(FWindow->width() + 100, FWindow->height());
+    QTRY_COMPARE(Split->sizes().at(0), Sizes[0] + 40 + 100);
+    QCOMPARE(Panel()->width(), 280);
+    QVERIFY(FWindow->close());
+    QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat)
+                 .value(QStringLiteral("MAIN/WORDPANELWIDTH"))
+                 .toInt(),
+             280);
+    Start();
+    QCOMPARE(Panel()->width(), 280);
+}
+
+void WordPanelTest::UnreadableListIsReportedOnce()
+{
+    StartOn(File("missing.txt"));
+    QTRY_COMPARE(Count(), QStringLiteral("Nessun elenco di parole"));
+    QCOMPARE(FDialogs->Errors.size(), 1);
+    QVERIFY2(FDialogs->Errors.at(0).contains(File("missing.txt")),
+             qPrintable(FDialogs->Errors.at(0)));
+    Type(Sentence(), QStringLiteral("caro"));
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("c"));
+    QCoreApplication::processEvents();
+    QCOMPARE(Count(), QStringLiteral("Nessun elenco di parole"));
+    QCOMPARE(Words().size(), 0);
+    QCOMPARE(FDialogs->Errors.size(), 1);
+    // The rest of the window is as it always is.
+    QCOMPARE(Board()->CountLabel(0)->text(), QStringLiteral("1"));
+}
+
+// While the search thread is held, every keystroke posts a question; only
+// the last is asked once it goes on, and its answer is what is shown.
+void WordPanelTest::OnlyTheLatestQuestionIsAnswered()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro casa"));
+    QTRY_COMPARE(Count(), QStringLiteral("10 parole"));
+    TWordSearch& Search = Panel()->Search();
+    const int Before = Search.Answered();
+    QSignalSpy Shown(&Search, &TWordSearch::found);
+    Search.Hold();
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("casa"));
+    QCoreApplication::processEvents();
+    QCOMPARE(Count(), QStringLiteral("10 parole"));
+    Search.Release();
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QCOMPARE(Search.Answered(), Before + 1);
+    QCOMPARE(Shown.size(), 1);
+}
+
+// An answer that arrives after a newer question was posted is dropped.
+void WordPanelTest::AnAnswerOvertakenIsNotShown()
+{
+    TWordSearch Search;
+    QSignalSpy Loaded(&Search, &TWordSearch::loaded);
+    QSignalSpy Found(&Search, &TWordSearch::found);
+    Search.Load(FixtureList.toStdString(), {});
+    QTRY_COMPARE(Loaded.size(), 1);
+    Search.Search(u"caro", Letters(u"ACOR"), u"", false);
+    Search.Hold();
+    // The first answer is on its way, not yet taken in.
+    QDeadlineTimer Deadline(10000);
+    while (Search.Answered() < 1 && !Deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QCOMPARE(Search.Answered(), 1);
+    Search.Search(u"caro", Letters(u"A"), u"", false);
+    QCoreApplication::processEvents();
+    QCOMPARE(Found.size(), 0);
+    Search.Release();
+    QTRY_COMPARE(Found.size(), 1);
+    const auto Matches = Found.at(0).at(0).value<TWordMatches>();
+    QCOMPARE(Matches.Count, 1u);
+}
+
+void WordPanelTest::PersonalWordsAreAddedAndExcluded()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QAction* Add = Action("mnuAddPersonalWord");
+    QCOMPARE(Add->text(), QStringLiteral("Aggiungi alle parole personali"));
+    Editor()->setPlainText(QStringLiteral(" Cora, "));
+    Editor()->selectAll();
+    QVERIFY(Add->isEnabled());
+    Editor()->moveCursor(QTextCursor::End);
+    QVERIFY(!Add->isEnabled());
+    QTextCursor Cursor = Editor()->textCursor();
+    Cursor.setPosition(5);
+    Cursor.setPosition(7, QTextCursor::KeepAnchor);
+    Editor()->setTextCursor(Cursor);
+    QVERIFY(!Add->isEnabled()); // ", " holds no letter
+    Editor()->selectAll();
+    Add->trigger();
+    QCOMPARE(QString::fromStdString(ReadBytes(PersonalList().toStdString())),
+             QStringLiteral("Cora\n"));
+    Editor()->clear();
+    // The user's own word ranks before the list's words of its rank.
+    QTRY_COMPARE(Count(), QStringLiteral("9 parole"));
+    QCOMPARE(FirstWord(), QStringLiteral("Cora"));
+
+    QAction* Exclude = Action("mnuExcludeWord");
+    QCOMPARE(Exclude->text(), QStringLiteral("Escludi dalle parole"));
+    QVERIFY(!Exclude->isEnabled());
+    Panel()->List()->setCurrentIndex(IndexOf(QStringLiteral("orca")));
+    QVERIFY(Exclude->isEnabled());
+    Exclude->trigger();
+    QCOMPARE(QString::fromStdString(ReadBytes(PersonalList().toStdString())),
+             QStringLiteral("Cora\n-orca\n"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QVERIFY(!Words().contains(QStringLiteral("orca")));
+    QVERIFY(FDialogs->Errors.isEmpty());
+}
+
+void WordPanelTest::PersonalListWriteFailureIsReported()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    std::filesystem::create_directories(File(".verbanto").toStdString());
+    TImmutableFolder Locked(File(".verbanto").toStdString());
+    if (!Locked.Active())
+        QSKIP("chattr +i is not available here");
+    Panel()->List()->setCurrentIndex(IndexOf(QStringLiteral("orca")));
+    Action("mnuExcludeWord")->trigger();
+    QCOMPARE(FDialogs->Errors.size(), 1);
+    QVERIFY2(FDialogs->Errors.at(0).contains(PersonalList()), qPrintable(FDialogs->Errors.at(0)));
+    QVERIFY(!QFile::exists(PersonalList()));
+    QCoreApplication::processEvents();
+    QCOMPARE(Count(), QStringLiteral("8 parole"));
+}
+
+void WordPanelTest::PanelFitsBesideTheEditorAtTheMinimumSize()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    FWindow->resize(1, 1);
+    QTRY_COMPARE(FWindow->size(), FWindow->minimumSize());
+    QVERIFY(FWindow->minimumWidth() <= 800);
+    QCOMPARE(LayoutFault(*FWindow), QString());
+    // Side by side within the page, the editor whole.
+    const QRect Editor = this->Editor()->geometry().translated(
+        this->Editor()->parentWidget()->mapTo(FWindow.get(), QPoint()));
+    const QRect Words =
+        Panel()->geometry().translated(Panel()->parentWidget()->mapTo(FWindow.get(), QPoint()));
+    QVERIFY(Editor.right() < Words.left());
+    QVERIFY(Words.right() < FWindow->width());
+    QVERIFY(Panel()->List()->height() >= 2 * Panel()->List()->sizeHintForRow(0));
+}
+
+VERBANTO_QTEST_MAIN(WordPanelTest)
+#include "wordpanel_test.moc"

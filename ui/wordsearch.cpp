@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wordsearch.h"
+
+#include "tally.h"
+#include "wordworker.h"
+
+#include <exception>
+
+TWordSearch::TWordSearch(QObject* AParent)
+    : QObject(AParent), FContext(std::make_unique<QObject>()),
+      FWorker(std::make_unique<TWordWorker>())
+{
+    FThread.setObjectName(QStringLiteral("word search"));
+    FContext->moveToThread(&FThread);
+    FThread.start();
+}
+
+TWordSearch::~TWordSearch()
+{
+    // A load under way is finished first: reading a list cannot be cut short.
+    FHold.release();
+    FThread.quit();
+    FThread.wait();
+}
+
+template <typename TTask> void TWordSearch::Post(TTask&& ATask)
+{
+    QMetaObject::invokeMethod(FContext.get(), std::forward<TTask>(ATask), Qt::QueuedConnection);
+}
+
+void TWordSearch::Load(const std::string& AListPath, const std::string& APersonalPath)
+{
+    const uint64_t Number = ++FLatestLoad;
+    Post([this, Number, AListPath, APersonalPath] {
+        if (Number != FLatestLoad.load())
+            return;
+        try {
+            const TLoadedWords Loaded = FWorker->Load(AListPath, APersonalPath);
+            QMetaObject::invokeMethod(
+                this,
+                [this, Number, Loaded] {
+                    if (Number == FLatestLoad.load())
+                        emit loaded(Loaded.Count, Loaded.AverageVowels);
+                },
+                Qt::QueuedConnection);
+        } catch (const std::exception& Error) {
+            const QString Message = QString::fromUtf8(Error.what());
+            QMetaObject::invokeMethod(
+                this,
+                [this, Number, Message] {
+                    if (Number == FLatestLoad.load())
+                        emit loadFailed(Message);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void TWordSearch::Search(const std::u16string& ASentence, const TLetters& ARemainder,
+                         const std::u16string& AContains, bool bAlphabetical)
+{
+    const uint64_t Number = ++FLatestSearch;
+    Post([this, Number, ASentence, ARemainder, AContains, bAlphabetical] {
+        if (Number != FLatestSearch.load())
+            return;
+        const TWordQuery Query{ARemainder, TallyOf(AContains), bAlphabetical, Limit};
+        auto Matches = std::make_shared<const TWordMatches>(FWorker->Find(ASentence, Query));
+        QMetaObject::invokeMethod(
+            this,
+            [this, Number, Matches] {
+                if (Number == FLatestSearch.load())
+                    emit found(*Matches);
+            },
+            Qt::QueuedConnection);
+        ++FAnswered;
+    });
+}
+
+void TWordSearch::Hold()
+{
+    Post([this] { FHold.acquire(); });
+}
+
+void TWordSearch::Release()
+{
+    FHold.release();
+}
