@@ -63,12 +63,12 @@ TWordPanel::TWordPanel(QWidget* AParent)
     FCaption = NamedLabel(QStringLiteral("lblWords"), QStringLiteral("&Parole"), this);
     FCaption->setBuddy(FList);
     FCount = NamedLabel(QStringLiteral("lblWordCount"), LoadingText(), this);
+    FCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FCount->setMinimumWidth(
         WidestText(FCount, {LoadingText(), NoListText(), CountText(999999999)}));
     FFilter = new QLineEdit(this);
     FFilter->setObjectName(QStringLiteral("edtWordFilter"));
     FFilter->setToolTip(QStringLiteral("Solo le parole che contengono queste lettere"));
-    FFilter->setClearButtonEnabled(true);
     QLabel* FilterCaption =
         NamedLabel(QStringLiteral("lblWordFilter"), QStringLiteral("Fi&ltro:"), this);
     FilterCaption->setBuddy(FFilter);
@@ -151,7 +151,7 @@ void TWordPanel::Load(const std::string& AListPath, const std::string& APersonal
     FPersonalPath = APersonalPath;
     FLoadWanted = true;
     if (isVisible())
-        PostLoad();
+        update();
 }
 
 void TWordPanel::Reload()
@@ -188,9 +188,16 @@ void TWordPanel::showEvent(QShowEvent* AEvent)
 {
     QWidget::showEvent(AEvent);
     // What changed while hidden was not asked for.
+    PostSearch();
+}
+
+// Reading a list takes a core for a while: not before the window is on
+// the screen.
+void TWordPanel::paintEvent(QPaintEvent* AEvent)
+{
+    QWidget::paintEvent(AEvent);
     if (FLoadWanted)
         PostLoad();
-    PostSearch();
 }
 
 void TWordPanel::PostLoad()

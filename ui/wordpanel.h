@@ -18,7 +18,8 @@ struct TWordMatches;
 
 // The words that the letters left over can still make, ranked, with their
 // count, a filter, an alphabetical switch and the share of vowels left.
-// It asks its search only while shown: a hidden panel costs nothing.
+// It asks its search only while shown: a hidden panel costs nothing, and
+// the words are read once it is first painted.
 class TWordPanel : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,7 @@ signals:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     static constexpr int DefaultWidth = 240;
