@@ -11,8 +11,10 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -86,12 +88,21 @@ std::vector<double> TypeAndErase(QWidget* AWidget)
     return Millis;
 }
 
+// The word panel shown reads the system's word list first, as at start-up,
+// and then answers every key on its thread.
 void Keystrokes(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs, int AAttempts,
-                const char* AEditor, const char* AWhat)
+                const char* AEditor, bool AWordPanel, const char* AWhat)
 {
+    AConfig.SetWordPanel(AWordPanel);
     TFormMain Window(AConfig, ADialogs, QString::fromStdString(Document(AFolder, AAttempts)));
     Window.show();
     QApplication::processEvents();
+    if (AWordPanel) {
+        const auto* Count = Window.findChild<QLabel*>(QStringLiteral("lblWordCount"));
+        const QString Loading = Count->text();
+        if (!QTest::qWaitFor([&] { return Count->text() != Loading; }, 30000))
+            std::fprintf(stderr, "the word list was not read\n");
+    }
     Window.findChild<QCheckBox*>(QStringLiteral("chkAllowExcess"))->setChecked(true);
     auto* Editor = Window.findChild<QWidget*>(QLatin1String(AEditor));
     Editor->setFocus();
@@ -131,10 +142,14 @@ int main(int argc, char** argv)
     QTemporaryDir Folder;
     TConfig Settings(Folder.filePath(QStringLiteral("verbanto.ini")));
     TSilentDialogs Dialogs;
-    Keystrokes(Folder, Settings, Dialogs, 20, "edtAnagram",
+    Keystrokes(Folder, Settings, Dialogs, 20, "edtAnagram", false,
                "anagram key, 1,000-char sentence, 20 attempts");
-    Keystrokes(Folder, Settings, Dialogs, 100, "edtSentence",
+    Keystrokes(Folder, Settings, Dialogs, 20, "edtAnagram", true,
+               "  the same, word panel on the Italian list");
+    Keystrokes(Folder, Settings, Dialogs, 100, "edtSentence", false,
                "sentence key, 1,000-char sentence, 100 attempts");
+    Keystrokes(Folder, Settings, Dialogs, 100, "edtSentence", true,
+               "  the same, word panel on the Italian list");
     Opening(Folder, Settings, Dialogs, 1000, 10);
     Opening(Folder, Settings, Dialogs, 10000, 3);
     Opening(Folder, Settings, Dialogs, 30000, 3);
