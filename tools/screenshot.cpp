@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders the main window with a sample document, the options dialog and
+// Renders the main window with a sample document and its word panel, the options dialog and
 // the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
 #include "application.h"
 #include "config.h"
@@ -21,7 +21,8 @@ std::string SampleDocument(const QTemporaryDir& AFolder)
 {
     TAnagramEngine Engine;
     Engine.SetSentence(u"La vita \u00E8 bella");
-    Engine.SetCurrentAnagramString(u"Tabella vi");
+    // Begun, so that the word panel has words for the letters left.
+    Engine.SetCurrentAnagramString(u"Vita ");
     Engine.AddAnagram();
     Engine.GetAnagram(1).SetAnagram(u"Alibi tav\u00E8 al");
     Engine.AddAnagram();
@@ -50,6 +51,11 @@ int main(int argc, char** argv)
     TFormMain Window(Settings, Dialogs, QString::fromStdString(SampleDocument(Work)));
     Window.show();
     QTest::qWait(100);
+    // The panel reads the system's word list on its own thread.
+    const auto* Count = Window.findChild<QLabel*>(QStringLiteral("lblWordCount"));
+    const QString Loading = Count->text();
+    if (!QTest::qWaitFor([&] { return Count->text() != Loading; }, 10000))
+        std::fputs("verbanto-screenshot: the word list was not read\n", stderr);
     TFormConfig Options(&Window);
     Options.SetOptions(Settings.Options());
     TFormAbout About(&Window);
