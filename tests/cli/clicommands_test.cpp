@@ -376,23 +376,23 @@ TEST_P(CliConfiguredListTest, TakesThePlaceOfTheSystemsList)
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, CliConfiguredListTest,
-    testing::Values(
-        TSettingsEncodingCase{"Utf8",
-                              [](const std::string& AFolder) {
-                                  return "[MAIN]\nWORDLIST=" + AFolder +
-                                         "/liste citt\xC3\xA0/le mie parole.txt\n";
-                              }},
-        TSettingsEncodingCase{"Windows1252",
-                              [](const std::string& AFolder) {
-                                  return "[main]\r\n wordlist = " + AFolder +
-                                         "/liste citt\xE0/le mie parole.txt \r\n";
-                              }},
-        TSettingsEncodingCase{"Utf16Le",
-                              [](const std::string& AFolder) {
-                                  const std::u16string Folder(AFolder.begin(), AFolder.end());
-                                  return Utf16Le(u"[MAIN]\r\nWORDLIST=" + Folder +
-                                                 u"/liste città/le mie parole.txt\r\n");
-                              }}),
+    testing::Values(TSettingsEncodingCase{"Utf8",
+                                          [](const std::string& AFolder) {
+                                              return "[MAIN]\nWORDLIST=" + AFolder +
+                                                     "/liste citt\xC3\xA0/le mie parole.txt\n";
+                                          }},
+                    TSettingsEncodingCase{"Windows1252",
+                                          [](const std::string& AFolder) {
+                                              return "[main]\r\n wordlist = " + AFolder +
+                                                     "/liste citt\xE0/le mie parole.txt \r\n";
+                                          }},
+                    TSettingsEncodingCase{"Utf16Le",
+                                          [](const std::string& AFolder) {
+                                              const std::u16string Folder(AFolder.begin(),
+                                                                          AFolder.end());
+                                              return Utf16Le(u"[MAIN]\r\nWORDLIST=" + Folder +
+                                                             u"/liste città/le mie parole.txt\r\n");
+                                          }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CliSettingsTest, AMissingConfiguredListExits1NamingIt)

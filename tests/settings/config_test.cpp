@@ -362,9 +362,10 @@ TEST_P(ConfigWordListTest, StoreOptionsWritesThePathInTheFilesEncoding)
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigWordListTest,
     testing::Values(
-        TWordListCase{"NoFileYet", "", u"/home/zoë/città/词典.txt",
-                      "[MAIN]\nCOLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\n"
-                      "FONTSIZE=0\nWORDLIST=/home/zo\xC3\xAB/citt\xC3\xA0/\xE8\xAF\x8D\xE5\x85\xB8.txt\n"},
+        TWordListCase{
+            "NoFileYet", "", u"/home/zoë/città/词典.txt",
+            "[MAIN]\nCOLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\n"
+            "FONTSIZE=0\nWORDLIST=/home/zo\xC3\xAB/citt\xC3\xA0/\xE8\xAF\x8D\xE5\x85\xB8.txt\n"},
         TWordListCase{"Utf8ReplacesTheOldPathInPlace",
                       "\xEF\xBB\xBF[MAIN]\nwordlist = \"/vecchia lista\" \nFONTSIZE=0\n",
                       u"/home/zoë/le mie parole.txt",
