@@ -52,6 +52,10 @@ int main(int argc, char** argv)
     QTest::qWait(100);
     TFormConfig Options(&Window);
     Options.SetOptions(Settings.Options());
+    if (!QTest::qWaitFor([&] { return !Options.CountingWords(); }, 10000)) {
+        std::fputs("verbanto-screenshot: the word list took too long to read\n", stderr);
+        return 1;
+    }
     TFormAbout About(&Window);
     const QDir Output(QString::fromLocal8Bit(argv[1]));
     const std::pair<QWidget*, const char*> Shots[] = {
