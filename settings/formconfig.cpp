@@ -185,8 +185,7 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     connect(FWordCounter, &TWordListCounter::Counted, this, &TFormConfig::WordsCounted);
     connect(btnWordList, &QPushButton::clicked, this, &TFormConfig::BrowseWordList);
     connect(edtWordList, &QLineEdit::textChanged, this, &TFormConfig::WordListEdited);
-    // The system's list is counted at once; a list that SetOptions names
-    // takes its place.
+    // The system's list unless SetOptions names another.
     WordListEdited();
 }
 

@@ -42,22 +42,27 @@ TWordListCounter::TWordListCounter(QObject* AParent) : QObject(AParent) {}
 
 void TWordListCounter::Count(const QString& ASetting)
 {
-    // A read cannot be stopped halfway; rather than pile up reads while the
-    // user types, the newest setting waits for the one running.
-    if (FRunning)
-        FPending = ASetting;
-    else
-        Start(ASetting);
+    const bool bIdle = !Busy();
+    FPending = ASetting;
+    // A dialog fills its field right after it is made: only the value that
+    // stands when the event loop runs is read. A read cannot be stopped
+    // halfway, so while one runs the newest setting waits for it rather
+    // than pile up reads as the user types.
+    if (bIdle)
+        QMetaObject::invokeMethod(this, &TWordListCounter::StartPending, Qt::QueuedConnection);
 }
 
-void TWordListCounter::Start(const QString& ASetting)
+void TWordListCounter::StartPending()
 {
+    if (FRunning || !FPending)
+        return;
+    const std::string ListPath = WordListPath(FPending->toStdU16String());
+    FPending.reset();
     // A watcher that goes with this object takes the result with it; the
     // worker only ever holds its own copies of the paths.
     FRunning = new QFutureWatcher<TWordCount>(this);
     connect(FRunning, &QFutureWatcherBase::finished, this, &TWordListCounter::RunningFinished);
-    FRunning->setFuture(QtConcurrent::run(CountWords, WordListPath(ASetting.toStdU16String()),
-                                          PersonalWordListPath()));
+    FRunning->setFuture(QtConcurrent::run(CountWords, ListPath, PersonalWordListPath()));
 }
 
 void TWordListCounter::RunningFinished()
@@ -65,11 +70,8 @@ void TWordListCounter::RunningFinished()
     const TWordCount Result = FRunning->result();
     FRunning->deleteLater();
     FRunning = nullptr;
-    if (FPending) {
-        const QString Next = *FPending;
-        FPending.reset();
-        Start(Next);
-        return;
-    }
-    emit Counted(Result);
+    if (FPending)
+        StartPending();
+    else
+        emit Counted(Result);
 }

@@ -27,20 +27,21 @@ class TWordListCounter : public QObject
 public:
     explicit TWordListCounter(QObject* AParent = nullptr);
 
-    // Counts for ASetting (empty for the system's list). The result of any
-    // earlier call still running is dropped.
+    // Counts for ASetting (empty for the system's list) once the event loop
+    // runs again. The result of any earlier call is dropped, and settings
+    // given meanwhile are not read at all.
     void Count(const QString& ASetting);
-    bool Busy() const { return FRunning != nullptr; }
+    bool Busy() const { return FRunning || FPending; }
 
 signals:
     // Only for the setting of the latest call.
     void Counted(const TWordCount& ACount);
 
 private:
-    void Start(const QString& ASetting);
+    void StartPending();
     void RunningFinished();
 
     QFutureWatcher<TWordCount>* FRunning = nullptr;
-    // Asked for while another count ran; at most one waits.
+    // The latest setting asked for and not yet being read.
     std::optional<QString> FPending;
 };

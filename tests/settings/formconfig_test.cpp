@@ -674,6 +674,9 @@ void FormConfigTest::CountsOffTheDialogsThreadAndShowsTheLatestListOnly()
     C.WordList->setText(QString::fromStdString(Long));
     QVERIFY(Form.CountingWords());
     QCOMPARE(C.WordCount->Message(), Reading);
+    // The long list is being read; however soon it is done, its result
+    // reaches the dialog only through the event loop.
+    QCoreApplication::processEvents();
     const QString Missing = QString::fromStdString(FFolder->File("nessuna.txt"));
     C.WordList->setText(QString::fromStdString(Long) + QStringLiteral(" "));
     C.WordList->setText(Missing);
@@ -694,6 +697,7 @@ void FormConfigTest::ClosingWhileCountingIsSafe()
     {
         TFormConfig Form;
         Form.SetOptions({Olive, Navy, Red, false, 1, QString::fromStdString(Long)});
+        QCoreApplication::processEvents();
         QVERIFY(Form.CountingWords());
     }
     // Whatever the worker hands back now must find nothing to touch.
