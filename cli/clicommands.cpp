@@ -7,6 +7,7 @@
 #include "lexicon.h"
 #include "residuallines.h"
 #include "safefile.h"
+#include "settingsfile.h"
 #include "settingsfolder.h"
 #include "tally.h"
 #include "utf8.h"
@@ -45,7 +46,8 @@ constexpr const char* HelpText =
     "                             letters still free, the best of them (200, or N;\n"
     "                             0 for all) and the percent of vowels among those\n"
     "                             letters. Without --dictionary the words are those\n"
-    "                             of /usr/share/dict/italian, the personal list\n"
+    "                             of the list chosen in the program's options (else\n"
+    "                             /usr/share/dict/italian), the personal list\n"
     "                             parole.txt and a, e, è, i, o. --each-line reads\n"
     "                             one ATTEMPT per line of standard input and prints\n"
     "                             one object per line\n"
@@ -248,7 +250,7 @@ TWordsArguments ParsedWordsArguments(const std::vector<std::string>& AArgs)
 TWordList WordListFor(const TWordsArguments& AArguments)
 {
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(SystemWordListPath, PersonalWordListPath());
+        return DefaultWordList(ConfiguredWordListPath(), PersonalWordListPath());
     TWordList List;
     for (const std::string& Path : AArguments.Dictionaries)
         List.AddListFile(Path);

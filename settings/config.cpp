@@ -5,8 +5,8 @@
 #include "filereading.h"
 #include "inifile.h"
 #include "safefile.h"
+#include "settingsfile.h"
 #include "settingsfolder.h"
-#include "textencoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,28 +24,16 @@ constexpr TColor DefaultColorExcess = 0x000000FF;     // red
 constexpr int32_t DefaultFontSize = 1;
 constexpr int32_t LargestFontSize = 2;
 
-constexpr std::u16string_view Section = u"MAIN";
-
-// Keys and written values are plain ASCII.
-std::u16string Ascii(std::string_view AText)
+int32_t ReadInteger(const TIniFile& AIni, std::u16string_view AKey, int32_t ADefault)
 {
-    return std::u16string(AText.begin(), AText.end());
-}
-
-int32_t ReadInteger(const TIniFile& AIni, const char* AKey, int32_t ADefault)
-{
-    const std::u16string Value = AIni.ReadString(Section, Ascii(AKey), u"");
+    const std::u16string Value = AIni.ReadString(SettingsSection, AKey, u"");
     return ParseConfigInteger(QString::fromStdU16String(Value)).value_or(ADefault);
 }
 
-// Reading never fails: whatever cannot be read gives the defaults.
-std::string ReadSettingsBytes(const QString& AFileName)
+std::u16string Number(int32_t AValue)
 {
-    try {
-        return ReadFileIfExists(AFileName.toStdString()).value_or(std::string());
-    } catch (const EFileError&) {
-        return {};
-    }
+    const std::string Digits = std::to_string(AValue);
+    return std::u16string(Digits.begin(), Digits.end());
 }
 
 int DigitValue(char16_t C)
@@ -107,7 +95,7 @@ EConfigWriteError::EConfigWriteError(const QString& AFileName)
                          QFileInfo(AFileName).absoluteFilePath().toStdString())
 {}
 
-TConfig::TConfig() : TConfig(GetConfigDir() + QStringLiteral("verbanto.ini")) {}
+TConfig::TConfig() : TConfig(GetConfigDir() + QString::fromLatin1(SettingsFileName)) {}
 
 TConfig::TConfig(const QString& AFileName) : FFileName(AFileName)
 {
@@ -116,35 +104,37 @@ TConfig::TConfig(const QString& AFileName) : FFileName(AFileName)
 
 void TConfig::Read()
 {
-    const TIniFile Ini(DecodeText(ReadSettingsBytes(FFileName)));
-    FColorVowels = ReadInteger(Ini, "COLORVOWELS", DefaultColorVowels);
-    FColorConsonants = ReadInteger(Ini, "COLORCONSONANTS", DefaultColorConsonants);
-    FColorExcess = ReadInteger(Ini, "COLOREXCESS", DefaultColorExcess);
-    FAllowExcess = ReadInteger(Ini, "ALLOWEXCESS", 0) != 0;
-    FFontSize = std::clamp(ReadInteger(Ini, "FONTSIZE", DefaultFontSize), 0, LargestFontSize);
-    FFormWidth = ReadInteger(Ini, "FORMWIDTH", 0);
-    FFormHeight = ReadInteger(Ini, "FORMHEIGHT", 0);
-    FSplitter = ReadInteger(Ini, "SPLITTER", 0);
-    FWordList = QString::fromStdU16String(Ini.ReadString(Section, u"WORDLIST", u"")).trimmed();
-    FWordPanel = ReadInteger(Ini, "WORDPANEL", 1) != 0;
-    FWordPanelWidth = ReadInteger(Ini, "WORDPANELWIDTH", 0);
+    const TIniFile Ini = ReadSettingsFile(FFileName.toStdString());
+    FColorVowels = ReadInteger(Ini, u"COLORVOWELS", DefaultColorVowels);
+    FColorConsonants = ReadInteger(Ini, u"COLORCONSONANTS", DefaultColorConsonants);
+    FColorExcess = ReadInteger(Ini, u"COLOREXCESS", DefaultColorExcess);
+    FAllowExcess = ReadInteger(Ini, u"ALLOWEXCESS", 0) != 0;
+    FFontSize = std::clamp(ReadInteger(Ini, u"FONTSIZE", DefaultFontSize), 0, LargestFontSize);
+    FFormWidth = ReadInteger(Ini, u"FORMWIDTH", 0);
+    FFormHeight = ReadInteger(Ini, u"FORMHEIGHT", 0);
+    FSplitter = ReadInteger(Ini, u"SPLITTER", 0);
+    FWordList = QString::fromStdU16String(WordListSetting(Ini));
+    FWordPanel = ReadInteger(Ini, u"WORDPANEL", 1) != 0;
+    FWordPanelWidth = ReadInteger(Ini, u"WORDPANELWIDTH", 0);
 }
 
 TConfigOptions TConfig::Options() const
 {
-    return {FColorVowels, FColorConsonants, FColorExcess, FAllowExcess, FFontSize};
+    return {FColorVowels, FColorConsonants, FColorExcess, FAllowExcess, FFontSize, FWordList};
 }
 
 void TConfig::SaveForm()
 {
-    if (!WriteKeys(
-            {{"FORMWIDTH", FFormWidth}, {"FORMHEIGHT", FFormHeight}, {"SPLITTER", FSplitter}}))
+    if (!WriteKeys({{u"FORMWIDTH", Number(FFormWidth)},
+                    {u"FORMHEIGHT", Number(FFormHeight)},
+                    {u"SPLITTER", Number(FSplitter)}}))
         throw EConfigWriteError(FFileName);
 }
 
 void TConfig::SaveWordPanel()
 {
-    if (!WriteKeys({{"WORDPANEL", FWordPanel ? 1 : 0}, {"WORDPANELWIDTH", FWordPanelWidth}}))
+    if (!WriteKeys({{u"WORDPANEL", Number(FWordPanel ? 1 : 0)},
+                    {u"WORDPANELWIDTH", Number(FWordPanelWidth)}}))
         throw EConfigWriteError(FFileName);
 }
 
@@ -155,11 +145,17 @@ void TConfig::StoreOptions(const TConfigOptions& AOptions)
     FColorExcess = AOptions.ColorExcess;
     FAllowExcess = AOptions.AllowExcess;
     FFontSize = AOptions.FontSize;
-    const bool Written = WriteKeys({{"COLORVOWELS", FColorVowels},
-                                    {"COLORCONSONANTS", FColorConsonants},
-                                    {"COLOREXCESS", FColorExcess},
-                                    {"ALLOWEXCESS", FAllowExcess ? 1 : 0},
-                                    {"FONTSIZE", FFontSize}});
+    std::vector<TKeyValue> Keys{{u"COLORVOWELS", Number(FColorVowels)},
+                                {u"COLORCONSONANTS", Number(FColorConsonants)},
+                                {u"COLOREXCESS", Number(FColorExcess)},
+                                {u"ALLOWEXCESS", Number(FAllowExcess ? 1 : 0)},
+                                {u"FONTSIZE", Number(FFontSize)}};
+    // The system's list needs no key; one named before is cleared, and one
+    // that another running copy named meanwhile is left alone.
+    if (!FWordList.isEmpty() || !AOptions.WordList.isEmpty())
+        Keys.push_back({WordListKey, AOptions.WordList.toStdU16String()});
+    FWordList = AOptions.WordList;
+    const bool Written = WriteKeys(Keys);
     // The fields hold the new values whether or not they reached the file,
     // so the window shows them either way.
     if (OnConfigChanged)
@@ -169,7 +165,7 @@ void TConfig::StoreOptions(const TConfigOptions& AOptions)
 }
 
 // One key failing does not keep the others from the file.
-bool TConfig::WriteKeys(std::initializer_list<TKeyValue> AKeys) const
+bool TConfig::WriteKeys(const std::vector<TKeyValue>& AKeys) const
 {
     bool AllWritten = true;
     for (const TKeyValue& Key : AKeys)
@@ -184,8 +180,8 @@ bool TConfig::WriteKey(const TKeyValue& AKey) const
 {
     const std::string Path = FFileName.toStdString();
     try {
-        WriteFileAtomically(Path, WriteIniString(ReadFileIfExists(Path).value_or(std::string()), Section, Ascii(AKey.Name),
-                                                 Ascii(std::to_string(AKey.Value))));
+        WriteFileAtomically(Path, WriteIniString(ReadFileIfExists(Path).value_or(std::string()),
+                                                 SettingsSection, AKey.Name, AKey.Value));
         return true;
     } catch (const EFileError&) {
         return false;

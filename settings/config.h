@@ -4,9 +4,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -21,7 +23,7 @@ public:
     explicit EConfigWriteError(const QString& AFileName);
 };
 
-// The five values the options dialog edits.
+// The values the options dialog edits.
 struct TConfigOptions
 {
     TColor ColorVowels;
@@ -29,6 +31,8 @@ struct TConfigOptions
     TColor ColorExcess;
     bool AllowExcess;
     int32_t FontSize;
+    // Empty for the system's list.
+    QString WordList = {};
 };
 
 // The user's preferences and the main window's last geometry, read once
@@ -75,8 +79,9 @@ public:
     // Writes whether the word panel is shown and its width, in the same way.
     void SaveWordPanel();
     // Takes the values confirmed in the options dialog, writes the five
-    // option keys and raises OnConfigChanged; EConfigWriteError follows the
-    // event once if any key failed.
+    // option keys and the word list's (unless no list was named before or
+    // now) and raises OnConfigChanged; EConfigWriteError follows the event
+    // once if any key failed.
     void StoreOptions(const TConfigOptions& AOptions);
     // Shows the options dialog modally over AParent and stores its values
     // when the user confirms; any other close leaves everything as it was.
@@ -85,13 +90,13 @@ public:
 private:
     struct TKeyValue
     {
-        const char* Name;
-        int32_t Value;
+        std::u16string_view Name;
+        std::u16string Value;
     };
 
     void Read();
     // Each changes only its key's line in the file; false when not written.
-    bool WriteKeys(std::initializer_list<TKeyValue> AKeys) const;
+    bool WriteKeys(const std::vector<TKeyValue>& AKeys) const;
     bool WriteKey(const TKeyValue& AKey) const;
 
     QString FFileName;

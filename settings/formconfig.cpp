@@ -2,14 +2,20 @@
 #include "formconfig.h"
 
 #include "colorbutton.h"
+#include "messagelabel.h"
+#include "wordlist.h"
+#include "wordlistcounter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -17,10 +23,14 @@
 
 namespace {
 
-// The designed sizes, kept as the smallest the dialog and its parts take.
+// The designed sizes, kept as the smallest the dialog and its parts take:
+// the word list's frame was added below the others.
 constexpr int ClientWidth = 310;
-constexpr int ClientHeight = 440;
+constexpr int WordListHeight = 160;
+constexpr int ClientHeight = 440 + WordListHeight;
 constexpr int BottomHeight = 81;
+// An error names the file in full and says what is wrong.
+constexpr int WordCountLines = 4;
 
 template <typename T> T* Named(T* AWidget, const QString& AName)
 {
@@ -118,6 +128,25 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
         });
     }
     Main->addWidget(rgFontSize);
+
+    gbWordList = Named(new QGroupBox(QStringLiteral("Elenco di parole"), panMain),
+                       QStringLiteral("gbWordList"));
+    auto* WordList = new QGridLayout(gbWordList);
+    WordList->setContentsMargins(16, 8, 16, 8);
+    WordList->setColumnStretch(0, 1);
+    edtWordList = Named(new QLineEdit(gbWordList), QStringLiteral("edtWordList"));
+    edtWordList->setPlaceholderText(QString::fromUtf8(SystemWordListPath) +
+                                    QStringLiteral(" (predefinito)"));
+    btnWordList = Named(new QPushButton(QStringLiteral("Sfoglia..."), gbWordList),
+                        QStringLiteral("btnWordList"));
+    lblWordCount =
+        Named(new TMessageLabel(WordCountLines, gbWordList), QStringLiteral("lblWordCount"));
+    // The path and the message take the whole width: they are the longest
+    // texts of the dialog.
+    WordList->addWidget(edtWordList, 0, 0, 1, 2);
+    WordList->addWidget(btnWordList, 1, 1);
+    WordList->addWidget(lblWordCount, 2, 0, 1, 2);
+    Main->addWidget(gbWordList);
     Main->addStretch(1);
 
     panBottom = NewPanel(this, QStringLiteral("panBottom"));
@@ -147,12 +176,25 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     // Esc already rejects a QDialog, just as the Cancel button does.
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    WordListDialog = [](QWidget* ADialogParent, const QString& AFolder) {
+        return QFileDialog::getOpenFileName(ADialogParent,
+                                            QStringLiteral("Scegli l'elenco di parole"), AFolder);
+    };
+    FWordCounter = new TWordListCounter(this);
+    connect(FWordCounter, &TWordListCounter::Counted, this, &TFormConfig::WordsCounted);
+    connect(btnWordList, &QPushButton::clicked, this, &TFormConfig::BrowseWordList);
+    connect(edtWordList, &QLineEdit::textChanged, this, &TFormConfig::WordListEdited);
+    // The system's list unless SetOptions names another.
+    WordListEdited();
 }
 
 TConfigOptions TFormConfig::Options() const
 {
-    return {btnColorVowels->Color(), btnColorConsonants->Color(), btnColorExcess->Color(),
-            chkAllowExcess->isChecked(), FontSizeIndex()};
+    TConfigOptions Result{btnColorVowels->Color(), btnColorConsonants->Color(),
+                          btnColorExcess->Color(), chkAllowExcess->isChecked(), FontSizeIndex()};
+    Result.WordList = edtWordList->text().trimmed();
+    return Result;
 }
 
 void TFormConfig::SetOptions(const TConfigOptions& AOptions)
@@ -162,6 +204,7 @@ void TFormConfig::SetOptions(const TConfigOptions& AOptions)
     btnColorExcess->SetColor(AOptions.ColorExcess);
     chkAllowExcess->setChecked(AOptions.AllowExcess);
     SetFontSizeIndex(AOptions.FontSize);
+    edtWordList->setText(AOptions.WordList);
 }
 
 int TFormConfig::FontSizeIndex() const
@@ -180,6 +223,35 @@ void TFormConfig::SetFontSizeIndex(int AIndex)
     for (QAbstractButton* Item : FFontSizeItems->buttons())
         Item->setChecked(false);
     FFontSizeItems->setExclusive(true);
+}
+
+bool TFormConfig::CountingWords() const
+{
+    return FWordCounter->Busy();
+}
+
+void TFormConfig::BrowseWordList()
+{
+    if (!WordListDialog)
+        return;
+    const QString Current = edtWordList->text().trimmed();
+    const QString Folder =
+        QFileInfo(Current.isEmpty() ? QString::fromUtf8(SystemWordListPath) : Current)
+            .absolutePath();
+    const QString Chosen = WordListDialog(this, Folder);
+    if (!Chosen.isEmpty())
+        edtWordList->setText(Chosen);
+}
+
+void TFormConfig::WordListEdited()
+{
+    lblWordCount->SetMessage(QStringLiteral("Lettura\u2026"));
+    FWordCounter->Count(edtWordList->text().trimmed());
+}
+
+void TFormConfig::WordsCounted(const TWordCount& ACount)
+{
+    lblWordCount->SetMessage(WordCountText(ACount));
 }
 
 void TConfig::ShowForm(QWidget* AParent)

@@ -4,19 +4,25 @@
 #include "config.h"
 
 #include <QDialog>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TColorButton;
+class TMessageLabel;
+class TWordListCounter;
+struct TWordCount;
 
 // The options dialog: the three letter colours, the default for excess
-// letters and the font-size step. It only holds values; TConfig::ShowForm
-// fills it and takes the values back after OK.
+// letters, the font-size step and the word list, with how many words the
+// program would read. It only holds values; TConfig::ShowForm fills it and
+// takes the values back after OK.
 class TFormConfig : public QDialog
 {
     Q_OBJECT
@@ -30,7 +36,18 @@ public:
     int FontSizeIndex() const;
     void SetFontSizeIndex(int AIndex);
 
+    // Whether the words of the chosen list are still being counted.
+    bool CountingWords() const;
+
+    // Asks for a word list, starting in the given folder; an empty result
+    // means the user gave up. QFileDialog unless replaced.
+    std::function<QString(QWidget* AParent, const QString& AFolder)> WordListDialog;
+
 private:
+    void BrowseWordList();
+    void WordListEdited();
+    void WordsCounted(const TWordCount& ACount);
+
     QFrame* panMain;
     QGroupBox* gbColors;
     QLabel* Label1;
@@ -42,6 +59,11 @@ private:
     QCheckBox* chkAllowExcess;
     QGroupBox* rgFontSize;
     QButtonGroup* FFontSizeItems;
+    QGroupBox* gbWordList;
+    QLineEdit* edtWordList;
+    QPushButton* btnWordList;
+    TMessageLabel* lblWordCount;
+    TWordListCounter* FWordCounter;
     QFrame* panBottom;
     QPushButton* btnOk;
     QPushButton* btnCancel;

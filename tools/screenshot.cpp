@@ -58,6 +58,10 @@ int main(int argc, char** argv)
         std::fputs("verbanto-screenshot: the word list was not read\n", stderr);
     TFormConfig Options(&Window);
     Options.SetOptions(Settings.Options());
+    if (!QTest::qWaitFor([&] { return !Options.CountingWords(); }, 10000)) {
+        std::fputs("verbanto-screenshot: the word list took too long to read\n", stderr);
+        return 1;
+    }
     TFormAbout About(&Window);
     const QDir Output(QString::fromLocal8Bit(argv[1]));
     const std::pair<QWidget*, const char*> Shots[] = {

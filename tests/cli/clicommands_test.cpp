@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clicommands.h"
+#include "environment.h"
 #include "tempfolder.h"
 
 #include <algorithm>
@@ -325,6 +326,85 @@ TEST(CliWordsTest, DefaultWordSetHoldsOneLetterWordsAndThePersonalList)
     EXPECT_NE(std::find(Words.begin(), Words.end(), "i"), Words.end());
     EXPECT_NE(std::find(Words.begin(), Words.end(), "è"), Words.end());
     EXPECT_EQ(std::find(Words.begin(), Words.end(), "o"), Words.end());
+}
+
+// The settings of a settings folder of its own.
+class CliSettingsTest : public testing::Test
+{
+protected:
+    CliSettingsTest() { std::filesystem::create_directory(Home.Path() / ".verbanto"); }
+
+    void WriteSettings(std::string_view ABytes) const
+    {
+        WriteBytes(Home.File(".verbanto/verbanto.ini"), ABytes);
+    }
+
+    TTempFolder Home;
+    TEnvironment Xdg{"XDG_CONFIG_HOME", Home.Path().c_str()};
+};
+
+struct TSettingsEncodingCase
+{
+    const char* Name;
+    std::string (*Settings)(const std::string& AFolder);
+
+    friend void PrintTo(const TSettingsEncodingCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliConfiguredListTest : public CliSettingsTest,
+                              public testing::WithParamInterface<TSettingsEncodingCase>
+{
+};
+
+// Without --dictionary the list named in the options takes the place of the
+// system's; the one-letter words are still added.
+TEST_P(CliConfiguredListTest, TakesThePlaceOfTheSystemsList)
+{
+    std::filesystem::create_directory(Home.Path() / "liste città");
+    WriteBytes(Home.File("liste città/le mie parole.txt"), ReadBytes(ItalianList));
+    WriteSettings(GetParam().Settings(Home.Path().string()));
+    const TRun R = RunCommand({"words", "--limit", "0", "Città dell'arte", "tra"});
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const auto Json = nlohmann::json::parse(R.Out);
+    // The 9 words of the list, then "a" and "i".
+    EXPECT_EQ(Json["count"], 11);
+    const std::vector<std::string> Words = WordsOf(Json);
+    EXPECT_EQ(Words.front(), "città");
+    EXPECT_NE(std::find(Words.begin(), Words.end(), "a"), Words.end());
+    EXPECT_NE(std::find(Words.begin(), Words.end(), "i"), Words.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, CliConfiguredListTest,
+    testing::Values(TSettingsEncodingCase{"Utf8",
+                                          [](const std::string& AFolder) {
+                                              return "[MAIN]\nWORDLIST=" + AFolder +
+                                                     "/liste citt\xC3\xA0/le mie parole.txt\n";
+                                          }},
+                    TSettingsEncodingCase{"Windows1252",
+                                          [](const std::string& AFolder) {
+                                              return "[main]\r\n wordlist = " + AFolder +
+                                                     "/liste citt\xE0/le mie parole.txt \r\n";
+                                          }},
+                    TSettingsEncodingCase{"Utf16Le",
+                                          [](const std::string& AFolder) {
+                                              const std::u16string Folder(AFolder.begin(),
+                                                                          AFolder.end());
+                                              return Utf16Le(u"[MAIN]\r\nWORDLIST=" + Folder +
+                                                             u"/liste città/le mie parole.txt\r\n");
+                                          }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(CliSettingsTest, AMissingConfiguredListExits1NamingIt)
+{
+    WriteSettings("[MAIN]\nWORDLIST=/nessuna/lista scelta.txt\n");
+    const TRun R = RunCommand({"words", "casa"});
+    EXPECT_EQ(R.Code, ExitFileError);
+    EXPECT_EQ(R.Out, "");
+    EXPECT_NE(R.Err.find("\"/nessuna/lista scelta.txt\""), std::string::npos) << R.Err;
+    // Lists named on the command line leave the settings' list alone.
+    const TRun Named = RunCommand({"words", "--dictionary", ItalianList, "casa"});
+    EXPECT_EQ(Named.Code, ExitSuccess) << Named.Err;
 }
 
 struct TWordsErrorCase

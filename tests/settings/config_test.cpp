@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
+#include "environment.h"
 #include "tempfolder.h"
 
 #include <QFile>
@@ -16,26 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable, or removes it when AValue is null, for the
-// object's lifetime.
-class TEnvironment
-{
-public:
-    TEnvironment(const char* AName, const char* AValue) : FName(AName)
-    {
-        if (const char* Old = std::getenv(AName))
-            FOld = Old;
-        AValue ? setenv(AName, AValue, 1) : unsetenv(AName);
-    }
-    ~TEnvironment() { FOld ? setenv(FName, FOld->c_str(), 1) : unsetenv(FName); }
-    TEnvironment(const TEnvironment&) = delete;
-    TEnvironment& operator=(const TEnvironment&) = delete;
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
 
 class ConfigTest : public testing::Test
 {
@@ -185,6 +166,21 @@ TEST_F(ConfigTest, WordListIsThePathAsWrittenWithoutSurroundingBlanks)
     EXPECT_TRUE(TConfig(FileName).WordList().isEmpty());
 }
 
+TEST_F(ConfigTest, ANamedWordListIsClearedButAnUnnamedOneIsNotWritten)
+{
+    WriteIni("[MAIN]\nWORDLIST=/home/a/parole.txt\n");
+    TConfig C(FileName);
+    EXPECT_EQ(C.Options().WordList, QStringLiteral("/home/a/parole.txt"));
+    C.StoreOptions({1, 2, 3, false, 0, QString()});
+    EXPECT_TRUE(C.WordList().isEmpty());
+    EXPECT_EQ(IniOnDisk(), "[MAIN]\nWORDLIST=\nCOLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\n"
+                           "ALLOWEXCESS=0\nFONTSIZE=0\n");
+    // Named meanwhile by another running copy: still empty here, so untouched.
+    WriteIni("[MAIN]\nWORDLIST=/altra.txt\n");
+    C.StoreOptions({1, 2, 3, false, 0, QString()});
+    EXPECT_EQ(TConfig(FileName).WordList(), QStringLiteral("/altra.txt"));
+}
+
 TEST_F(ConfigTest, SaveWordPanelWritesItsTwoKeysOnly)
 {
     WriteIni("[MAIN]\nSPLITTER=7\n");
@@ -330,6 +326,61 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"Utf16Le", Utf16Le(u"; \u4E2D\r\n[Main]\r\nSplitter=1\r\n"),
                   Utf16Le(u"; \u4E2D\r\n[Main]\r\nSplitter=150\r\nFORMWIDTH=800\r\n"
                           u"FORMHEIGHT=600\r\n")}),
+    CaseName);
+
+struct TWordListCase
+{
+    const char* Name;
+    std::string Before;
+    std::u16string WordList;
+    std::string After;
+
+    friend void PrintTo(const TWordListCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class ConfigWordListTest : public ConfigTest, public testing::WithParamInterface<TWordListCase>
+{
+};
+
+// The path goes into the file as the file's own encoding writes it, and
+// comes back as it was chosen.
+TEST_P(ConfigWordListTest, StoreOptionsWritesThePathInTheFilesEncoding)
+{
+    WriteIni(GetParam().Before);
+    const QString WordList = QString::fromStdU16String(GetParam().WordList);
+    TConfig C(FileName);
+    QString Announced;
+    C.OnConfigChanged = [&](TConfig& ASender) { Announced = ASender.WordList(); };
+    C.StoreOptions({1, 2, 3, false, 0, WordList});
+    EXPECT_EQ(Announced, WordList);
+    EXPECT_EQ(IniOnDisk(), GetParam().After);
+    const TConfig Again(FileName);
+    EXPECT_EQ(Again.WordList(), WordList);
+    EXPECT_EQ(Again.Options().WordList, WordList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigWordListTest,
+    testing::Values(
+        TWordListCase{
+            "NoFileYet", "", u"/home/zoë/città/词典.txt",
+            "[MAIN]\nCOLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\n"
+            "FONTSIZE=0\nWORDLIST=/home/zo\xC3\xAB/citt\xC3\xA0/\xE8\xAF\x8D\xE5\x85\xB8.txt\n"},
+        TWordListCase{"Utf8ReplacesTheOldPathInPlace",
+                      "\xEF\xBB\xBF[MAIN]\nwordlist = \"/vecchia lista\" \nFONTSIZE=0\n",
+                      u"/home/zoë/le mie parole.txt",
+                      "\xEF\xBB\xBF[MAIN]\nwordlist = /home/zo\xC3\xAB/le mie parole.txt \n"
+                      "FONTSIZE=0\nCOLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\n"
+                      "ALLOWEXCESS=0\n"},
+        TWordListCase{"Windows1252", "; perch\xE8\n[MAIN]\nWORDLIST=/vecchia.txt\n",
+                      u"/home/zoë/città.txt",
+                      "; perch\xE8\n[MAIN]\nWORDLIST=/home/zo\xEB/citt\xE0.txt\nCOLORVOWELS=1\n"
+                      "COLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\nFONTSIZE=0\n"},
+        TWordListCase{"Utf16Le", Utf16Le(u"; \u4E2D\r\n[Main]\r\nWordList=\r\n"),
+                      u"/home/zoë/词典.txt",
+                      Utf16Le(u"; \u4E2D\r\n[Main]\r\nWordList=/home/zoë/词典.txt\r\n"
+                              u"COLORVOWELS=1\r\nCOLORCONSONANTS=2\r\nCOLOREXCESS=3\r\n"
+                              u"ALLOWEXCESS=0\r\nFONTSIZE=0\r\n")}),
     CaseName);
 
 struct TReadCase

@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colorbutton.h"
 #include "config.h"
+#include "environment.h"
 #include "formconfig.h"
 #include "layoutcheck.h"
+#include "messagelabel.h"
 #include "qcolor.h"
 #include "qttestmain.h"
 #include "tempfolder.h"
+#include "wordlistcounter.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -37,14 +43,17 @@ struct TControls
           Consonants(Find<TColorButton>(AForm, "btnColorConsonants")),
           Excess(Find<TColorButton>(AForm, "btnColorExcess")),
           AllowExcess(Find<QCheckBox>(AForm, "chkAllowExcess")),
-          FontSize(Find<QGroupBox>(AForm, "rgFontSize")), Ok(Find<QPushButton>(AForm, "btnOk")),
-          Cancel(Find<QPushButton>(AForm, "btnCancel"))
+          FontSize(Find<QGroupBox>(AForm, "rgFontSize")),
+          WordList(Find<QLineEdit>(AForm, "edtWordList")),
+          Browse(Find<QPushButton>(AForm, "btnWordList")),
+          WordCount(Find<TMessageLabel>(AForm, "lblWordCount")),
+          Ok(Find<QPushButton>(AForm, "btnOk")), Cancel(Find<QPushButton>(AForm, "btnCancel"))
     {}
 
     bool Complete() const
     {
-        return Vowels && Consonants && Excess && AllowExcess && FontSize && Ok && Cancel &&
-               FontSize->findChildren<QRadioButton*>().size() == 3;
+        return Vowels && Consonants && Excess && AllowExcess && FontSize && WordList && Browse &&
+               WordCount && Ok && Cancel && FontSize->findChildren<QRadioButton*>().size() == 3;
     }
 
     QRadioButton* Item(const QString& ACaption) const
@@ -68,9 +77,37 @@ struct TControls
     TColorButton* Excess;
     QCheckBox* AllowExcess;
     QGroupBox* FontSize;
+    QLineEdit* WordList;
+    QPushButton* Browse;
+    TMessageLabel* WordCount;
     QPushButton* Ok;
     QPushButton* Cancel;
 };
+
+const QString Reading = QStringLiteral("Lettura\u2026");
+const std::string WordsDir = VERBANTO_WORDS_DIR;
+
+// What the count line shows once the words are counted.
+QString CountedMessage(TFormConfig& AForm)
+{
+    if (!QTest::qWaitFor([&] { return !AForm.CountingWords(); }, 10000))
+        return QStringLiteral("still counting");
+    return TControls(AForm).WordCount->Message();
+}
+
+// A list long enough that counting it outlasts anything the test does
+// meanwhile: "parola" followed by letters standing for the number.
+void WriteLongList(const std::string& APath)
+{
+    std::string Text;
+    for (int N = 0; N < 200000; ++N) {
+        Text += "parola";
+        for (int Rest = N; Rest > 0; Rest /= 26)
+            Text += static_cast<char>('a' + Rest % 26);
+        Text += '\n';
+    }
+    WriteBytes(APath, Text);
+}
 
 QAction* PaletteEntry(TColorButton& AButton, const QString& ACaption)
 {
@@ -166,6 +203,15 @@ private slots:
     void OtherColourAsksTheColourDialog_data();
     void OtherColourAsksTheColourDialog();
     void FailingWriteThrowsAfterTheEvent();
+    void WordCountText_data();
+    void WordCountText();
+    void CountsTheWordsOfTheChosenList_data();
+    void CountsTheWordsOfTheChosenList();
+    void CountsOffTheDialogsThreadAndShowsTheLatestListOnly();
+    void ClosingWhileCountingIsSafe();
+    void BrowseAsksForAListAndOkStoresIt_data();
+    void BrowseAsksForAListAndOkStoresIt();
+    void LongErrorFitsItsRoom();
 
 private:
     void CountEvents(TConfig& AConfig)
@@ -177,6 +223,8 @@ private:
     }
 
     std::unique_ptr<TTempFolder> FFolder;
+    // The personal list is looked for here, never in the user's folder.
+    std::unique_ptr<TEnvironment> FXdg;
     QString FFileName;
     int FEvents = 0;
     TConfig* FSender = nullptr;
@@ -185,6 +233,7 @@ private:
 void FormConfigTest::init()
 {
     FFolder = std::make_unique<TTempFolder>();
+    FXdg = std::make_unique<TEnvironment>("XDG_CONFIG_HOME", FFolder->Path().c_str());
     FFileName = QString::fromStdString(FFolder->File("verbanto.ini"));
     FEvents = 0;
     FSender = nullptr;
@@ -195,6 +244,7 @@ void FormConfigTest::cleanup()
     // Every path out of ShowForm must free the dialog.
     for (QWidget* Widget : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TFormConfig*>(Widget), "an options dialog outlived ShowForm");
+    FXdg.reset();
     FFolder.reset();
 }
 
@@ -206,14 +256,18 @@ void FormConfigTest::OpensWithStoredValues_data()
     QTest::addColumn<int>("Excess");
     QTest::addColumn<bool>("AllowExcess");
     QTest::addColumn<QString>("Item");
+    QTest::addColumn<QString>("WordList");
     QTest::newRow("no settings file")
-        << QByteArray() << Olive << Navy << Red << false << QStringLiteral("Medi");
-    QTest::newRow("font size above the range") << QByteArray("[MAIN]\nFONTSIZE=5\n") << Olive
-                                               << Navy << Red << false << QStringLiteral("Grandi");
+        << QByteArray() << Olive << Navy << Red << false << QStringLiteral("Medi") << QString();
+    QTest::newRow("font size above the range")
+        << QByteArray("[MAIN]\nFONTSIZE=5\n") << Olive << Navy << Red << false
+        << QStringLiteral("Grandi") << QString();
     QTest::newRow("every option stored")
         << QByteArray("[MAIN]\nCOLORVOWELS=$00FF0000\nCOLORCONSONANTS=65280\n"
-                      "COLOREXCESS=0x00123456\nALLOWEXCESS=1\nFONTSIZE=0\n")
-        << 0x00FF0000 << 0x0000FF00 << 0x00123456 << true << QStringLiteral("Piccoli");
+                      "COLOREXCESS=0x00123456\nALLOWEXCESS=1\nFONTSIZE=0\n"
+                      "WORDLIST=/home/zo\xC3\xAB/parole.txt\n")
+        << 0x00FF0000 << 0x0000FF00 << 0x00123456 << true << QStringLiteral("Piccoli")
+        << QStringLiteral("/home/zo\u00EB/parole.txt");
 }
 
 void FormConfigTest::OpensWithStoredValues()
@@ -224,6 +278,7 @@ void FormConfigTest::OpensWithStoredValues()
     QFETCH(int, Excess);
     QFETCH(bool, AllowExcess);
     QFETCH(QString, Item);
+    QFETCH(QString, WordList);
     if (!Ini.isEmpty())
         WriteBytes(FFileName.toStdString(), Ini.toStdString());
     TConfig Config(FFileName);
@@ -235,6 +290,7 @@ void FormConfigTest::OpensWithStoredValues()
         QCOMPARE(C.Excess->Color(), Excess);
         QCOMPARE(C.AllowExcess->isChecked(), AllowExcess);
         QCOMPARE(C.ChosenItem(), Item);
+        QCOMPARE(C.WordList->text(), WordList);
         // The colour must really show on the button's face.
         const QImage Face = C.Vowels->grab().toImage();
         QCOMPARE(Face.pixelColor(Face.rect().center()), ToQColor(Vowels));
@@ -248,8 +304,9 @@ void FormConfigTest::LaidOutReadably()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.windowTitle(), QStringLiteral("Opzioni"));
-    QCOMPARE(Form.minimumSize(), QSize(310, 440));
-    QCOMPARE(Form.maximumSize(), QSize(310, 440));
+    // The designed 310 x 440 and the word list's frame below the others.
+    QCOMPARE(Form.minimumSize(), QSize(310, 600));
+    QCOMPARE(Form.maximumSize(), QSize(310, 600));
     QVERIFY(!(Form.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
 
     const TControls C(Form);
@@ -261,6 +318,8 @@ void FormConfigTest::LaidOutReadably()
         {"Label3", QStringLiteral("Lettere in eccesso")},
         {"chkAllowExcess", QStringLiteral("Consenti lettere in eccesso per default")},
         {"rgFontSize", QStringLiteral("Dimensione dei caratteri")},
+        {"gbWordList", QStringLiteral("Elenco di parole")},
+        {"btnWordList", QStringLiteral("Sfoglia...")},
         {"btnOk", QStringLiteral("Ok")},
         {"btnCancel", QStringLiteral("Annulla")},
     };
@@ -277,7 +336,7 @@ void FormConfigTest::LaidOutReadably()
 
     // No caption may be cut off, and each label names the button beside it.
     QList<QWidget*> Captioned{Find<QLabel>(Form, "Label1"), Find<QLabel>(Form, "Label2"),
-                              Find<QLabel>(Form, "Label3"), C.AllowExcess};
+                              Find<QLabel>(Form, "Label3"), C.AllowExcess, C.Browse};
     for (QRadioButton* Item : C.FontSize->findChildren<QRadioButton*>())
         Captioned.append(Item);
     for (QWidget* Widget : Captioned) {
@@ -293,6 +352,17 @@ void FormConfigTest::LaidOutReadably()
         QVERIFY2(Label.right() < Button->geometry().left(), Name);
         QCOMPARE(Button->size(), QSize(121, 32));
     }
+
+    // An empty field means the system's list, and says so in full.
+    QCOMPARE(C.WordList->placeholderText(),
+             QStringLiteral("/usr/share/dict/italian (predefinito)"));
+    const QMargins Margins = C.WordList->textMargins();
+    QVERIFY(C.WordList->fontMetrics().horizontalAdvance(C.WordList->placeholderText()) <
+            C.WordList->contentsRect().width() - Margins.left() - Margins.right() - 4);
+    QVERIFY(Find<QGroupBox>(Form, "gbWordList")->geometry().top() >
+            C.FontSize->geometry().bottom());
+    const QString Fault = LayoutFault(Form);
+    QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
 
     QVERIFY(C.Ok->isDefault());
     QVERIFY(!C.Cancel->isDefault());
@@ -313,7 +383,7 @@ void FormConfigTest::LaidOutAtALargeFont()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.minimumSize(), Form.maximumSize());
-    QVERIFY(Form.width() >= 310 && Form.height() >= 440);
+    QVERIFY(Form.width() >= 310 && Form.height() >= 600);
     const QString Fault = LayoutFault(Form);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
 }
@@ -328,7 +398,7 @@ void FormConfigTest::TabOrder()
     QVERIFY(C.Complete());
     C.Vowels->setFocus();
     const QList<QWidget*> Expected{
-        C.Consonants, C.Excess, C.AllowExcess, C.Item(QStringLiteral("Medi")),
+        C.Consonants, C.Excess, C.AllowExcess, C.Item(QStringLiteral("Medi")), C.WordList, C.Browse,
         C.Ok,         C.Cancel, C.Vowels};
     for (QWidget* Next : Expected) {
         QTest::keyClick(Form.focusWidget(), Qt::Key_Tab);
@@ -339,7 +409,7 @@ void FormConfigTest::TabOrder()
     QCOMPARE(Form.focusWidget(), C.Item(QStringLiteral("Grandi")));
     QCOMPARE(Form.FontSizeIndex(), 2);
     QTest::keyClick(Form.focusWidget(), Qt::Key_Tab);
-    QCOMPARE(Form.focusWidget(), C.Ok);
+    QCOMPARE(Form.focusWidget(), C.WordList);
 }
 
 void FormConfigTest::AcceptWritesAllKeysOnce_data()
@@ -511,6 +581,207 @@ void FormConfigTest::FailingWriteThrowsAfterTheEvent()
     QCOMPARE(FEvents, 1);
     QCOMPARE(Config.FontSize(), 2);
     QVERIFY(!QFileInfo::exists(FFileName));
+}
+
+void FormConfigTest::WordCountText_data()
+{
+    QTest::addColumn<qulonglong>("Words");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("none") << 0ull << QStringLiteral("0 parole lette");
+    QTest::newRow("one") << 1ull << QStringLiteral("1 parola letta");
+    QTest::newRow("below a thousand") << 999ull << QStringLiteral("999 parole lette");
+    QTest::newRow("thousands") << 1234ull << QStringLiteral("1.234 parole lette");
+    QTest::newRow("Italian list") << 116756ull << QStringLiteral("116.756 parole lette");
+    QTest::newRow("millions") << 1234567ull << QStringLiteral("1.234.567 parole lette");
+}
+
+void FormConfigTest::WordCountText()
+{
+    QFETCH(qulonglong, Words);
+    QFETCH(QString, Expected);
+    QCOMPARE(::WordCountText({static_cast<std::size_t>(Words), {}}), Expected);
+    const QString Error = QStringLiteral("Cannot open file \"/x\". No such file or directory");
+    QCOMPARE(::WordCountText({std::nullopt, Error}), Error);
+}
+
+// The count is of the word set the program builds: the list, the one-letter
+// words, then the personal list with its removals. The fixture list holds
+// 33 words, e and è among them; the personal one adds two and removes three.
+// An error ending in a blank leaves the system's description open.
+void FormConfigTest::CountsTheWordsOfTheChosenList_data()
+{
+    QTest::addColumn<QString>("List");     // a fixture, or "missing", "empty", "folder"
+    QTest::addColumn<QString>("Personal"); // the same
+    QTest::addColumn<QString>("Expected"); // %1 is the list's path, %2 the personal one's
+    const QString Fixture = QStringLiteral("italiano-crlf.txt");
+    const QString Missing = QStringLiteral("missing");
+    QTest::newRow("list") << Fixture << Missing << QStringLiteral("36 parole lette");
+    QTest::newRow("Windows-1252 list")
+        << QStringLiteral("italiano-cp1252.txt") << Missing << QStringLiteral("12 parole lette");
+    QTest::newRow("with a personal list")
+        << Fixture << QStringLiteral("personali.txt") << QStringLiteral("35 parole lette");
+    QTest::newRow("empty list") << QStringLiteral("empty") << Missing
+                                << QStringLiteral("5 parole lette");
+    QTest::newRow("missing list") << Missing << Missing
+                                  << QStringLiteral(
+                                         "Cannot open file \"%1\". No such file or directory");
+    QTest::newRow("folder as list")
+        << QStringLiteral("folder") << Missing << QStringLiteral("Cannot open file \"%1\". ");
+    QTest::newRow("folder as personal list")
+        << Fixture << QStringLiteral("folder") << QStringLiteral("Cannot open file \"%2\". ");
+}
+
+void FormConfigTest::CountsTheWordsOfTheChosenList()
+{
+    QFETCH(QString, List);
+    QFETCH(QString, Personal);
+    QFETCH(QString, Expected);
+    const auto Make = [&](const QString& AKind, const std::string& APath) {
+        if (AKind == QStringLiteral("empty"))
+            WriteBytes(APath, "");
+        else if (AKind == QStringLiteral("folder"))
+            std::filesystem::create_directories(APath);
+        else if (AKind != QStringLiteral("missing"))
+            WriteBytes(APath, ReadBytes(WordsDir + '/' + AKind.toStdString()));
+    };
+    const std::string ListPath = FFolder->File("la mia città.txt");
+    const std::string PersonalPath = FFolder->File(".verbanto/parole.txt");
+    std::filesystem::create_directory(FFolder->Path() / ".verbanto");
+    Make(List, ListPath);
+    Make(Personal, PersonalPath);
+
+    TFormConfig Form;
+    Form.SetOptions({Olive, Navy, Red, false, 1, QString::fromStdString(ListPath)});
+    const QString Shown = CountedMessage(Form);
+    const QString Wanted = Expected.replace(QStringLiteral("%1"), QString::fromStdString(ListPath))
+                               .replace(QStringLiteral("%2"), QString::fromStdString(PersonalPath));
+    QVERIFY2(Shown.startsWith(Wanted), qPrintable(Shown));
+    QVERIFY(Wanted.endsWith(u' ') || Shown == Wanted);
+}
+
+// A list takes longer to read than a keystroke: the dialog answers at once,
+// and only the list last chosen has its count shown.
+void FormConfigTest::CountsOffTheDialogsThreadAndShowsTheLatestListOnly()
+{
+    const std::string Long = FFolder->File("lunga.txt");
+    WriteLongList(Long);
+    TFormConfig Form;
+    const TControls C(Form);
+    QVERIFY(C.Complete());
+    auto* Counter = Form.findChild<TWordListCounter*>();
+    QVERIFY(Counter);
+    QSignalSpy Counted(Counter, &TWordListCounter::Counted);
+    C.WordList->setText(QString::fromStdString(Long));
+    QVERIFY(Form.CountingWords());
+    QCOMPARE(C.WordCount->Message(), Reading);
+    // The long list is being read; however soon it is done, its result
+    // reaches the dialog only through the event loop.
+    QCoreApplication::processEvents();
+    const QString Missing = QString::fromStdString(FFolder->File("nessuna.txt"));
+    C.WordList->setText(QString::fromStdString(Long) + QStringLiteral(" "));
+    C.WordList->setText(Missing);
+    QCOMPARE(C.WordCount->Message(), Reading);
+    QCOMPARE(CountedMessage(Form), QStringLiteral("Cannot open file \"") + Missing +
+                                       QStringLiteral("\". No such file or directory"));
+    QCOMPARE(Counted.size(), 1);
+
+    // Back to the long list: its own count, with the one-letter words.
+    C.WordList->setText(QString::fromStdString(Long));
+    QCOMPARE(CountedMessage(Form), QStringLiteral("200.005 parole lette"));
+}
+
+void FormConfigTest::ClosingWhileCountingIsSafe()
+{
+    const std::string Long = FFolder->File("lunga.txt");
+    WriteLongList(Long);
+    {
+        TFormConfig Form;
+        Form.SetOptions({Olive, Navy, Red, false, 1, QString::fromStdString(Long)});
+        QCoreApplication::processEvents();
+        QVERIFY(Form.CountingWords());
+    }
+    // Whatever the worker hands back now must find nothing to touch.
+    QTest::qWait(300);
+}
+
+void FormConfigTest::BrowseAsksForAListAndOkStoresIt_data()
+{
+    QTest::addColumn<QString>("Stored");
+    QTest::addColumn<QString>("Answer");
+    QTest::addColumn<QString>("AskedIn");
+    QTest::addColumn<QString>("Kept");
+    const QString Mine = QString::fromStdString(WordsDir + "/italiano-crlf.txt");
+    QTest::newRow("from the system's list")
+        << QString() << Mine << QStringLiteral("/usr/share/dict") << Mine;
+    QTest::newRow("from a chosen list") << QStringLiteral("/home/a/liste/mie.txt") << Mine
+                                        << QStringLiteral("/home/a/liste") << Mine;
+    QTest::newRow("file dialog cancelled")
+        << QStringLiteral("/home/a/liste/mie.txt") << QString() << QStringLiteral("/home/a/liste")
+        << QStringLiteral("/home/a/liste/mie.txt");
+}
+
+void FormConfigTest::BrowseAsksForAListAndOkStoresIt()
+{
+    QFETCH(QString, Stored);
+    QFETCH(QString, Answer);
+    QFETCH(QString, AskedIn);
+    QFETCH(QString, Kept);
+    if (!Stored.isEmpty())
+        WriteBytes(FFileName.toStdString(), "[MAIN]\nWORDLIST=" + Stored.toStdString() + "\n");
+    TConfig Config(FFileName);
+    CountEvents(Config);
+    int Asked = 0;
+    QString AskedFolder;
+    QWidget* AskedOver = nullptr;
+    TFormConfig* Shown = nullptr;
+    ShowFormWith(Config, [&](TFormConfig& AForm) {
+        Shown = &AForm;
+        const TControls C(AForm);
+        QVERIFY(C.Complete());
+        QVERIFY(AForm.WordListDialog);
+        AForm.WordListDialog = [&](QWidget* AParent, const QString& AFolder) {
+            ++Asked;
+            AskedOver = AParent;
+            AskedFolder = AFolder;
+            return Answer;
+        };
+        QTest::mouseClick(C.Browse, Qt::LeftButton);
+        QCOMPARE(C.WordList->text(), Kept);
+        if (!Answer.isEmpty())
+            QCOMPARE(CountedMessage(AForm), QStringLiteral("36 parole lette"));
+        QTest::mouseClick(C.Ok, Qt::LeftButton);
+    });
+    QCOMPARE(Asked, 1);
+    QCOMPARE(AskedOver, Shown);
+    QCOMPARE(AskedFolder, AskedIn);
+    QCOMPARE(FEvents, 1);
+    QCOMPARE(Config.WordList(), Kept);
+    QCOMPARE(TConfig(FFileName).WordList(), Kept);
+    QVERIFY(IniOnDisk(FFileName).contains("\nWORDLIST=" + Kept.toUtf8() + "\n"));
+}
+
+// An error names the file in full: it must fit the room the dialog keeps,
+// without the dialog changing its size.
+void FormConfigTest::LongErrorFitsItsRoom()
+{
+    TFormConfig Form;
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    const QSize Size = Form.size();
+    const TControls C(Form);
+    QVERIFY(C.Complete());
+    const QString Path = QStringLiteral("/home/utente/Documenti/elenchi di parole/"
+                                        "vocabolario-della-lingua-italiana.txt");
+    C.WordList->setText(Path);
+    QCOMPARE(CountedMessage(Form), QStringLiteral("Cannot open file \"") + Path +
+                                       QStringLiteral("\". No such file or directory"));
+    QCOMPARE(C.WordCount->toolTip(), C.WordCount->Message());
+    QCoreApplication::processEvents();
+    QCOMPARE(Form.size(), Size);
+    QVERIFY2(C.WordCount->heightForWidth(C.WordCount->width()) <= C.WordCount->height(),
+             qPrintable(QString::number(C.WordCount->heightForWidth(C.WordCount->width()))));
+    const QString Fault = LayoutFault(Form);
+    QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
 }
 
 VERBANTO_QTEST_MAIN(FormConfigTest)

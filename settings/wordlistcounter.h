@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <optional>
+
+template <typename T> class QFutureWatcher;
+
+// How many words the program's word set holds, or why it could not be read.
+struct TWordCount
+{
+    std::optional<std::size_t> Words;
+    QString Error;
+};
+
+// "116.756 parole lette", or the error.
+QString WordCountText(const TWordCount& ACount);
+
+// Counts the words of the program's default word set, with the list that a
+// WORDLIST setting names and the personal list, on a worker thread: reading
+// a large list takes longer than a keystroke.
+class TWordListCounter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TWordListCounter(QObject* AParent = nullptr);
+
+    // Counts for ASetting (empty for the system's list) once the event loop
+    // runs again. The result of any earlier call is dropped, and settings
+    // given meanwhile are not read at all.
+    void Count(const QString& ASetting);
+    bool Busy() const { return FRunning || FPending; }
+
+signals:
+    // Only for the setting of the latest call.
+    void Counted(const TWordCount& ACount);
+
+private:
+    void StartPending();
+    void RunningFinished();
+
+    QFutureWatcher<TWordCount>* FRunning = nullptr;
+    // The latest setting asked for and not yet being read.
+    std::optional<QString> FPending;
+};
