@@ -12,10 +12,10 @@
 #include "letterboard.h"
 #include "personalwords.h"
 #include "programicon.h"
+#include "settingsfile.h"
 #include "settingsfolder.h"
 #include "sizetable.h"
 #include "tally.h"
-#include "wordlist.h"
 #include "wordpanel.h"
 
 #include <QCheckBox>
@@ -477,9 +477,7 @@ void TFormMain::ApplyTextSize()
 void TFormMain::LoadWords()
 {
     FWordList = FConfig.WordList();
-    const std::string Path =
-        FWordList.isEmpty() ? SystemWordListPath : QFile::encodeName(FWordList).toStdString();
-    panWords->Load(Path, PersonalWordListPath());
+    panWords->Load(WordListPath(FWordList.toStdU16String()), PersonalWordListPath());
 }
 
 void TFormMain::UpdateLetters()
