@@ -35,6 +35,11 @@ bool HasLetters(std::u16string_view AWord)
     return false;
 }
 
+uint64_t HashOf(std::u16string_view AFolded)
+{
+    return HashBytes(AFolded.data(), AFolded.size() * sizeof(char16_t));
+}
+
 template <typename TVisit> void ForEachLine(std::u16string_view AText, TVisit AVisit)
 {
     while (!AText.empty()) {
@@ -58,9 +63,10 @@ void TWordList::AddPersonalFile(const std::string& APath)
 
 void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
 {
-    // Roughly one word per ten code units; too few buckets would mean
-    // rehashing again and again on a large list.
-    FIndex.reserve(FIndex.size() + AText.size() / 10);
+    // Roughly one word per ten code units; too small a table would be
+    // rebuilt again and again on a large list.
+    FIndex.Reserve(FIndex.Size() + AText.size() / 10);
+    FFolded.reserve(FFolded.size() + AText.size());
     ForEachLine(AText, [&](std::u16string_view ALine) {
         if (bPersonal && ALine.starts_with(u'-'))
             Remove(Trimmed(ALine.substr(1)));
@@ -74,28 +80,50 @@ void TWordList::Add(std::u16string_view AWord, bool bPersonal)
     AWord = Trimmed(AWord);
     if (!HasLetters(AWord))
         return;
-    const auto [Found, bAdded] = FIndex.try_emplace(FoldCase(AWord), FWords.size());
+    const std::size_t Start = FFolded.size();
+    const std::u16string_view Folded = AppendKey(AWord);
+    const auto [Word, bAdded] =
+        FIndex.Insert(HashOf(Folded), static_cast<uint32_t>(FWords.size()),
+                      [&](uint32_t AOther) { return KeyOf(AOther) == Folded; });
     if (bAdded) {
         FWords.push_back(TWord{std::u16string(AWord), bPersonal});
         FRemoved.push_back(false);
-    } else if (bPersonal) {
-        FWords[Found->second].bPersonal = true; // the user's own choice ranks it, spelling stays
+        FFoldedStarts.push_back(FFolded.size());
+        return;
     }
+    FFolded.resize(Start);
+    if (bPersonal)
+        FWords[Word].bPersonal = true; // the user's own choice ranks it, spelling stays
 }
 
 void TWordList::Remove(std::u16string_view AWord)
 {
-    const auto Found = FIndex.find(FoldCase(Trimmed(AWord)));
-    if (Found == FIndex.end())
-        return;
-    FRemoved[Found->second] = true;
-    FIndex.erase(Found);
+    const std::size_t Start = FFolded.size();
+    const std::u16string_view Folded = AppendKey(Trimmed(AWord));
+    const std::optional<uint32_t> Word =
+        FIndex.Erase(HashOf(Folded), [&](uint32_t AOther) { return KeyOf(AOther) == Folded; });
+    FFolded.resize(Start);
+    if (Word)
+        FRemoved[*Word] = true;
+}
+
+std::u16string_view TWordList::AppendKey(std::u16string_view AWord)
+{
+    const std::size_t Start = FFolded.size();
+    AppendFolded(AWord, FFolded);
+    return std::u16string_view(FFolded).substr(Start);
+}
+
+std::u16string_view TWordList::KeyOf(uint32_t AWord) const
+{
+    return std::u16string_view(FFolded).substr(FFoldedStarts[AWord],
+                                               FFoldedStarts[AWord + 1] - FFoldedStarts[AWord]);
 }
 
 std::vector<TWord> TWordList::Words() &&
 {
     std::vector<TWord> Result;
-    Result.reserve(FIndex.size());
+    Result.reserve(FIndex.Size());
     for (std::size_t I = 0; I < FWords.size(); ++I)
         if (!FRemoved[I])
             Result.push_back(std::move(FWords[I]));
@@ -105,7 +133,7 @@ std::vector<TWord> TWordList::Words() &&
 std::vector<TWord> TWordList::Words() const&
 {
     std::vector<TWord> Result;
-    Result.reserve(FIndex.size());
+    Result.reserve(FIndex.Size());
     for (std::size_t I = 0; I < FWords.size(); ++I)
         if (!FRemoved[I])
             Result.push_back(FWords[I]);
