@@ -2,14 +2,13 @@
 #include "lexicon.h"
 
 #include "anagramengine.h"
+#include "flatindex.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 namespace {
 
@@ -18,16 +17,24 @@ constexpr int ScarcityBits = 16;
 
 // ASCII converts to itself, so most words of a list never need the
 // converter; the rest go through the engine's own normalisation.
-std::string LettersOfWord(std::u16string_view AWord)
+void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
 {
     const bool bAscii =
         std::all_of(AWord.begin(), AWord.end(), [](char16_t C) { return C < 0x80; });
     const std::u16string Normalized = bAscii ? std::u16string() : TAnagramEngine::Normalize(AWord);
-    std::string Letters;
     for (char16_t C : bAscii ? AWord : std::u16string_view(Normalized))
         if (const char16_t L = FilterLetter(C); L != 0)
-            Letters.push_back(static_cast<char>(L));
-    return Letters;
+            AOut.push_back(static_cast<char>(L));
+}
+
+// The first eight letters as one number that orders as they do: most words
+// are told apart by it without reading their letters again.
+uint64_t LetterPrefix(std::string_view ALetters)
+{
+    uint64_t Prefix = 0;
+    for (std::size_t I = 0; I < sizeof Prefix; ++I)
+        Prefix = Prefix << 8 | (I < ALetters.size() ? static_cast<unsigned char>(ALetters[I]) : 0);
+    return Prefix;
 }
 
 struct TRanked
@@ -77,76 +84,119 @@ bool TLexicon::Within(const TCounts& APart, const TCounts& AWhole)
     return Over == 0;
 }
 
+// Word K's letters, as it spells them, run from LetterStarts[K] up to
+// LetterStarts[K + 1]: one buffer for a whole list.
+struct TLexicon::TKeptWords
+{
+    std::string Letters;
+    std::vector<std::size_t> LetterStarts{0};
+    // Where each word was in the list given, and its entry.
+    std::vector<uint32_t> Positions;
+    std::vector<uint32_t> Entries;
+
+    std::size_t Size() const { return Positions.size(); }
+    std::string_view LettersOf(std::size_t AWord) const
+    {
+        return std::string_view(Letters).substr(LetterStarts[AWord],
+                                                LetterStarts[AWord + 1] - LetterStarts[AWord]);
+    }
+
+    // Each word's place in alphabetical order.
+    std::vector<uint32_t> AlphabeticalRanks(const std::vector<TWord>& AWords) const
+    {
+        struct TKey
+        {
+            uint64_t Prefix;
+            uint32_t Word;
+        };
+        std::vector<TKey> Keys(Size());
+        for (uint32_t W = 0; W < Keys.size(); ++W)
+            Keys[W] = TKey{LetterPrefix(LettersOf(W)), W};
+        std::sort(Keys.begin(), Keys.end(), [&](const TKey& A, const TKey& B) {
+            if (A.Prefix != B.Prefix)
+                return A.Prefix < B.Prefix;
+            if (LettersOf(A.Word) != LettersOf(B.Word))
+                return LettersOf(A.Word) < LettersOf(B.Word);
+            return AWords[Positions[A.Word]].Text < AWords[Positions[B.Word]].Text;
+        });
+        std::vector<uint32_t> RankOf(Keys.size());
+        for (uint32_t R = 0; R < Keys.size(); ++R)
+            RankOf[Keys[R].Word] = R;
+        return RankOf;
+    }
+};
+
 TLexicon::TLexicon(std::vector<TWord> AWords)
 {
-    // The counts as four machine words, mixed by multiplication: far cheaper
-    // than hashing them as a string of bytes.
-    const auto HashCounts = [](const TCounts& ACounts) {
-        uint64_t Hash = 0;
-        for (std::size_t I = 0; I < ACounts.size(); I += sizeof(uint64_t)) {
-            uint64_t Part;
-            std::memcpy(&Part, ACounts.data() + I, sizeof Part);
-            Hash = (Hash ^ Part) * 0x9E3779B97F4A7C15u;
-            Hash ^= Hash >> 29;
-        }
-        return static_cast<std::size_t>(Hash);
-    };
-    std::unordered_map<TCounts, uint32_t, decltype(HashCounts)> EntryOfCounts(AWords.size(),
-                                                                              HashCounts);
-    std::vector<uint32_t> EntryOfWord;
-    std::vector<std::string> LettersOfWords;
-    std::vector<TWord*> Kept;
-    EntryOfWord.reserve(AWords.size());
-    LettersOfWords.reserve(AWords.size());
-    Kept.reserve(AWords.size());
-    for (TWord& Word : AWords) {
-        std::string Letters = LettersOfWord(Word.Text);
-        TLetters Tally;
-        for (char L : Letters)
-            ++Tally[static_cast<char16_t>(L)];
-        // Beyond what a count holds the word could not fit any sentence one
-        // would type; with no letters it is no word.
-        if (Letters.empty() || std::any_of(Letters.begin(), Letters.end(), [&](char L) {
-                return Tally[static_cast<char16_t>(L)] > MaxCount;
-            }))
+    TKeptWords Kept;
+    GroupByLetters(AWords, Kept);
+    PlaceWords(AWords, Kept);
+}
+
+std::optional<TLexicon::TCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
+{
+    std::array<std::size_t, LetterCount> Tally{};
+    for (const char L : ALetters)
+        ++Tally[static_cast<std::size_t>(L - 'A')];
+    TCounts Counts{};
+    for (int I = 0; I < LetterCount; ++I) {
+        if (Tally[I] > MaxCount)
+            return std::nullopt;
+        Counts[I] = static_cast<uint8_t>(Tally[I]);
+    }
+    return Counts;
+}
+
+void TLexicon::GroupByLetters(const std::vector<TWord>& AWords, TKeptWords& AKept)
+{
+    // Entries by their counts, in a flat table: a map with a node per entry
+    // took most of the time of indexing a large list.
+    TFlatIndex EntryOfCounts;
+    EntryOfCounts.Reserve(AWords.size());
+    AKept.Positions.reserve(AWords.size());
+    AKept.Entries.reserve(AWords.size());
+    AKept.LetterStarts.reserve(AWords.size() + 1);
+    for (uint32_t P = 0; P < AWords.size(); ++P) {
+        const std::size_t Start = AKept.Letters.size();
+        AppendLettersOfWord(AWords[P].Text, AKept.Letters);
+        const std::string_view Letters = std::string_view(AKept.Letters).substr(Start);
+        // With no letters it is no word; beyond what a count holds it could
+        // not fit any sentence one would type.
+        const std::optional<TCounts> Counts =
+            Letters.empty() ? std::nullopt : CountsOfLetters(Letters);
+        if (!Counts) {
+            AKept.Letters.resize(Start);
             continue;
-        const TCounts Counts = CountsOf(Tally);
-        const auto [Found, bNew] =
-            EntryOfCounts.try_emplace(Counts, static_cast<uint32_t>(FEntries.size()));
+        }
+        const auto [Entry, bNew] = EntryOfCounts.Insert(
+            HashBytes(Counts->data(), Counts->size()), static_cast<uint32_t>(FEntries.size()),
+            [&](uint32_t AEntry) { return FEntries[AEntry].Counts == *Counts; });
         if (bNew)
             FEntries.push_back(
-                TEntry{Counts, MaskOf(Counts), static_cast<uint32_t>(Letters.size()), 0, 0});
-        ++FEntries[Found->second].WordCount;
-        EntryOfWord.push_back(Found->second);
-        LettersOfWords.push_back(std::move(Letters));
-        Kept.push_back(&Word);
+                TEntry{*Counts, MaskOf(*Counts), static_cast<uint32_t>(Letters.size()), 0, 0});
+        ++FEntries[Entry].WordCount;
+        AKept.LetterStarts.push_back(AKept.Letters.size());
+        AKept.Positions.push_back(P);
+        AKept.Entries.push_back(Entry);
     }
+}
 
-    std::vector<uint32_t> Alphabetical(Kept.size());
-    for (uint32_t W = 0; W < Alphabetical.size(); ++W)
-        Alphabetical[W] = W;
-    std::sort(Alphabetical.begin(), Alphabetical.end(), [&](uint32_t A, uint32_t B) {
-        if (LettersOfWords[A] != LettersOfWords[B])
-            return LettersOfWords[A] < LettersOfWords[B];
-        return Kept[A]->Text < Kept[B]->Text;
-    });
-    std::vector<uint32_t> RankOf(Kept.size());
-    for (uint32_t R = 0; R < Alphabetical.size(); ++R)
-        RankOf[Alphabetical[R]] = R;
-
-    uint32_t First = 0;
-    for (TEntry& Entry : FEntries) {
-        Entry.FirstWord = First;
-        First += Entry.WordCount;
-    }
+void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
+{
+    const std::vector<uint32_t> RankOf = AKept.AlphabeticalRanks(AWords);
     // Grouped by entry, keeping the list's order within each.
     std::vector<uint32_t> Next(FEntries.size());
-    for (std::size_t E = 0; E < FEntries.size(); ++E)
-        Next[E] = FEntries[E].FirstWord;
-    FWords.resize(Kept.size());
-    for (std::size_t W = 0; W < Kept.size(); ++W)
-        FWords[Next[EntryOfWord[W]]++] =
-            TEntryWord{std::move(Kept[W]->Text), Kept[W]->bPersonal, RankOf[W]};
+    uint32_t First = 0;
+    for (std::size_t E = 0; E < FEntries.size(); ++E) {
+        FEntries[E].FirstWord = Next[E] = First;
+        First += FEntries[E].WordCount;
+    }
+    FWords.resize(AKept.Size());
+    for (std::size_t W = 0; W < AKept.Size(); ++W) {
+        TWord& Word = AWords[AKept.Positions[W]];
+        FWords[Next[AKept.Entries[W]]++] =
+            TEntryWord{std::move(Word.Text), Word.bPersonal, RankOf[W]};
+    }
 }
 
 bool TLexicon::EntryFits(const TEntry& AEntry, const TCounts& AFree, uint32_t AFreeMask)
