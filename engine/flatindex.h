@@ -46,6 +46,10 @@ inline uint64_t HashBytes(const void* AData, std::size_t ASize)
 class TFlatIndex
 {
 public:
+    // How many keys to prefetch for before looking them up: enough for their
+    // waits to overlap, few enough for their slots to stay in the cache.
+    static constexpr std::size_t PrefetchBatch = 32;
+
     std::size_t Size() const { return FSize; }
 
     // Room for ACount numbers without growing.
@@ -53,7 +57,15 @@ public:
     {
         // At most half full, so that a run of taken slots stays short.
         if (2 * ACount > FSlots.size())
-            Rehash(std::bit_ceil(std::max<std::size_t>(16, 2 * ACount)));
+            Rehash(std::bit_ceil(2 * ACount));
+    }
+
+    // Starts loading the slot where a search for AHash begins: on a large
+    // table nearly every search misses the cache, and a batch of keys whose
+    // slots were asked for in advance waits for all of them at once.
+    void Prefetch(uint64_t AHash) const
+    {
+        __builtin_prefetch(&FSlots[static_cast<uint32_t>(AHash) & Mask()]);
     }
 
     // The number already kept for the key, or else ANumber, now kept; the
@@ -75,8 +87,6 @@ public:
     // Takes out the number kept for the key and gives it, if there is one.
     template <typename TEqual> std::optional<uint32_t> Erase(uint64_t AHash, TEqual AEqual)
     {
-        if (FSlots.empty())
-            return std::nullopt;
         const auto Tag = static_cast<uint32_t>(AHash);
         for (std::size_t I = Tag & Mask(); FSlots[I].Number != Free; I = (I + 1) & Mask())
             if (FSlots[I].Tag == Tag && AEqual(FSlots[I].Number)) {
@@ -127,6 +137,7 @@ private:
         --FSize;
     }
 
-    std::vector<TSlot> FSlots;
+    // Never empty, so that every search has a slot to start from.
+    std::vector<TSlot> FSlots = std::vector<TSlot>(16);
     std::size_t FSize = 0;
 };

@@ -5,6 +5,8 @@
 #include "flatindex.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -27,13 +29,15 @@ void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
             AOut.push_back(static_cast<char>(L));
 }
 
-// The first eight letters as one number that orders as they do: most words
-// are told apart by it without reading their letters again.
+// The first twelve letters, five bits each, as one number that orders as
+// they do (a word that ends sooner comes first): most words are told apart
+// by it without reading their letters again.
 uint64_t LetterPrefix(std::string_view ALetters)
 {
+    constexpr std::size_t Letters = 12;
     uint64_t Prefix = 0;
-    for (std::size_t I = 0; I < sizeof Prefix; ++I)
-        Prefix = Prefix << 8 | (I < ALetters.size() ? static_cast<unsigned char>(ALetters[I]) : 0);
+    for (std::size_t I = 0; I < Letters; ++I)
+        Prefix = Prefix << 5 | (I < ALetters.size() ? ALetters[I] - 'A' + 1u : 0u);
     return Prefix;
 }
 
@@ -69,8 +73,7 @@ uint32_t TLexicon::MaskOf(const TCounts& ACounts)
 {
     uint32_t Mask = 0;
     for (int I = 0; I < LetterCount; ++I)
-        if (ACounts[I] > 0)
-            Mask |= 1u << I;
+        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
     return Mask;
 }
 
@@ -95,6 +98,31 @@ struct TLexicon::TKeptWords
     std::vector<uint32_t> Entries;
 
     std::size_t Size() const { return Positions.size(); }
+    void Reserve(std::size_t AWords)
+    {
+        LetterStarts.reserve(AWords + 1);
+        Positions.reserve(AWords);
+        Entries.reserve(AWords);
+    }
+
+    // Keeps the word at APosition of the list and gives its counts, unless
+    // it has no letters, which makes it no word, or more of one letter than
+    // a count holds, which no sentence one would type could fit.
+    std::optional<TCounts> Take(std::u16string_view AWord, std::size_t APosition)
+    {
+        const std::size_t Start = Letters.size();
+        AppendLettersOfWord(AWord, Letters);
+        const std::string_view Taken = std::string_view(Letters).substr(Start);
+        const std::optional<TCounts> Counts = Taken.empty() ? std::nullopt : CountsOfLetters(Taken);
+        if (!Counts) {
+            Letters.resize(Start);
+            return std::nullopt;
+        }
+        LetterStarts.push_back(Letters.size());
+        Positions.push_back(static_cast<uint32_t>(APosition));
+        return Counts;
+    }
+
     std::string_view LettersOf(std::size_t AWord) const
     {
         return std::string_view(Letters).substr(LetterStarts[AWord],
@@ -112,13 +140,20 @@ struct TLexicon::TKeptWords
         std::vector<TKey> Keys(Size());
         for (uint32_t W = 0; W < Keys.size(); ++W)
             Keys[W] = TKey{LetterPrefix(LettersOf(W)), W};
-        std::sort(Keys.begin(), Keys.end(), [&](const TKey& A, const TKey& B) {
-            if (A.Prefix != B.Prefix)
-                return A.Prefix < B.Prefix;
-            if (LettersOf(A.Word) != LettersOf(B.Word))
-                return LettersOf(A.Word) < LettersOf(B.Word);
-            return AWords[Positions[A.Word]].Text < AWords[Positions[B.Word]].Text;
-        });
+        std::sort(Keys.begin(), Keys.end(),
+                  [](const TKey& A, const TKey& B) { return A.Prefix < B.Prefix; });
+        // Only the few words that share a prefix need all their letters, and
+        // then their spelling, compared.
+        for (auto Run = Keys.begin(); Run != Keys.end();) {
+            const auto End = std::find_if(
+                Run, Keys.end(), [&](const TKey& AKey) { return AKey.Prefix != Run->Prefix; });
+            std::sort(Run, End, [&](const TKey& A, const TKey& B) {
+                if (LettersOf(A.Word) != LettersOf(B.Word))
+                    return LettersOf(A.Word) < LettersOf(B.Word);
+                return AWords[Positions[A.Word]].Text < AWords[Positions[B.Word]].Text;
+            });
+            Run = End;
+        }
         std::vector<uint32_t> RankOf(Keys.size());
         for (uint32_t R = 0; R < Keys.size(); ++R)
             RankOf[Keys[R].Word] = R;
@@ -135,6 +170,22 @@ TLexicon::TLexicon(std::vector<TWord> AWords)
 
 std::optional<TLexicon::TCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
 {
+    // No count of a word this short can overflow. The counts are added up
+    // eight to a machine word, in registers: adding to an array of bytes
+    // stalls at every letter that comes again.
+    if (ALetters.size() <= MaxCount) {
+        static_assert(std::endian::native == std::endian::little);
+        std::array<uint64_t, sizeof(TCounts) / sizeof(uint64_t)> Parts{};
+        for (const char L : ALetters) {
+            const auto Letter = static_cast<unsigned>(L - 'A');
+            const uint64_t One = uint64_t{1} << (8 * (Letter % 8));
+            for (unsigned P = 0; P < Parts.size(); ++P)
+                Parts[P] += Letter / 8 == P ? One : 0;
+        }
+        TCounts Counts;
+        std::memcpy(Counts.data(), Parts.data(), sizeof Counts);
+        return Counts;
+    }
     std::array<std::size_t, LetterCount> Tally{};
     for (const char L : ALetters)
         ++Tally[static_cast<std::size_t>(L - 'A')];
@@ -153,31 +204,34 @@ void TLexicon::GroupByLetters(const std::vector<TWord>& AWords, TKeptWords& AKep
     // took most of the time of indexing a large list.
     TFlatIndex EntryOfCounts;
     EntryOfCounts.Reserve(AWords.size());
-    AKept.Positions.reserve(AWords.size());
-    AKept.Entries.reserve(AWords.size());
-    AKept.LetterStarts.reserve(AWords.size() + 1);
-    for (uint32_t P = 0; P < AWords.size(); ++P) {
-        const std::size_t Start = AKept.Letters.size();
-        AppendLettersOfWord(AWords[P].Text, AKept.Letters);
-        const std::string_view Letters = std::string_view(AKept.Letters).substr(Start);
-        // With no letters it is no word; beyond what a count holds it could
-        // not fit any sentence one would type.
-        const std::optional<TCounts> Counts =
-            Letters.empty() ? std::nullopt : CountsOfLetters(Letters);
-        if (!Counts) {
-            AKept.Letters.resize(Start);
-            continue;
+    // Most letter sets have one word, so the entries come close to the words.
+    FEntries.reserve(AWords.size());
+    AKept.Reserve(AWords.size());
+    const auto HashOf = [](const TCounts& ACounts) {
+        return HashBytes(ACounts.data(), ACounts.size());
+    };
+    std::vector<TCounts> Batch;
+    for (std::size_t First = 0; First < AWords.size(); First += TFlatIndex::PrefetchBatch) {
+        const std::size_t FirstKept = AKept.Size();
+        Batch.clear();
+        for (std::size_t P = First; P < std::min(First + TFlatIndex::PrefetchBatch, AWords.size());
+             ++P)
+            if (const std::optional<TCounts> Counts = AKept.Take(AWords[P].Text, P)) {
+                EntryOfCounts.Prefetch(HashOf(*Counts));
+                Batch.push_back(*Counts);
+            }
+        for (std::size_t K = 0; K < Batch.size(); ++K) {
+            const TCounts& Counts = Batch[K];
+            const auto [Entry, bNew] = EntryOfCounts.Insert(
+                HashOf(Counts), static_cast<uint32_t>(FEntries.size()),
+                [&](uint32_t AEntry) { return FEntries[AEntry].Counts == Counts; });
+            if (bNew) {
+                const auto Length = static_cast<uint32_t>(AKept.LettersOf(FirstKept + K).size());
+                FEntries.push_back(TEntry{Counts, MaskOf(Counts), Length, 0, 0});
+            }
+            ++FEntries[Entry].WordCount;
+            AKept.Entries.push_back(Entry);
         }
-        const auto [Entry, bNew] = EntryOfCounts.Insert(
-            HashBytes(Counts->data(), Counts->size()), static_cast<uint32_t>(FEntries.size()),
-            [&](uint32_t AEntry) { return FEntries[AEntry].Counts == *Counts; });
-        if (bNew)
-            FEntries.push_back(
-                TEntry{*Counts, MaskOf(*Counts), static_cast<uint32_t>(Letters.size()), 0, 0});
-        ++FEntries[Entry].WordCount;
-        AKept.LetterStarts.push_back(AKept.Letters.size());
-        AKept.Positions.push_back(P);
-        AKept.Entries.push_back(Entry);
     }
 }
 
