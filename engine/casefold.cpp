@@ -65,13 +65,16 @@ std::u16string FoldCase(std::u16string_view AText)
 
 void AppendFolded(std::u16string_view AText, std::u16string& AOut)
 {
-    AOut.reserve(AOut.size() + AText.size());
     // Most words of a list are plain ASCII and fold without any lookup.
     if (std::all_of(AText.begin(), AText.end(), [](char16_t C) { return C < 0x80; })) {
-        for (const char16_t C : AText)
-            AOut.push_back(C >= u'A' && C <= u'Z' ? C + 0x20 : C);
+        const std::size_t Start = AOut.size();
+        AOut.append(AText);
+        for (std::size_t I = Start; I < AOut.size(); ++I)
+            if (AOut[I] >= u'A' && AOut[I] <= u'Z')
+                AOut[I] += 0x20;
         return;
     }
+    AOut.reserve(AOut.size() + AText.size());
     for (std::size_t I = 0; I < AText.size(); ++I) {
         const char16_t C = AText[I];
         if (!IsHighSurrogate(C) || I + 1 == AText.size() || !IsLowSurrogate(AText[I + 1])) {

@@ -39,9 +39,10 @@ public:
     std::size_t Size() const { return FIndex.Size(); }
 
 private:
-    // Appends the case-folded spelling of AWord to FFolded and views it
-    // there; the caller keeps it or cuts it off again.
-    std::u16string_view AppendKey(std::u16string_view AWord);
+    // AKey is AWord case-folded, AHash its hash.
+    void AddFolded(std::u16string_view AWord, std::u16string_view AKey, uint64_t AHash,
+                   bool bPersonal);
+    void RemoveFolded(std::u16string_view AKey, uint64_t AHash);
     std::u16string_view KeyOf(uint32_t AWord) const;
 
     // Every word ever added, in order; a removed one is kept but skipped.
