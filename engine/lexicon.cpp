@@ -5,8 +5,6 @@
 #include "flatindex.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -60,6 +58,14 @@ void TopInOrder(std::vector<TRanked>& AItems, std::size_t ACount, TLess ALess)
 }
 
 } // namespace
+
+// Row L counts one letter L.
+constexpr std::array<TLexicon::TCounts, LetterCount> TLexicon::OneHot = [] {
+    std::array<TCounts, LetterCount> Rows{};
+    for (std::size_t L = 0; L < Rows.size(); ++L)
+        Rows[L][L] = 1;
+    return Rows;
+}();
 
 TLexicon::TCounts TLexicon::CountsOf(const TLetters& ALetters)
 {
@@ -170,20 +176,16 @@ TLexicon::TLexicon(std::vector<TWord> AWords)
 
 std::optional<TLexicon::TCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
 {
-    // No count of a word this short can overflow. The counts are added up
-    // eight to a machine word, in registers: adding to an array of bytes
-    // stalls at every letter that comes again.
+    // No count of a word this short can overflow. Each letter adds its row
+    // of OneHot to counts that stay in vector registers: adding to an array
+    // of bytes in memory stalls at every letter that comes again.
     if (ALetters.size() <= MaxCount) {
-        static_assert(std::endian::native == std::endian::little);
-        std::array<uint64_t, sizeof(TCounts) / sizeof(uint64_t)> Parts{};
+        TCounts Counts{};
         for (const char L : ALetters) {
-            const auto Letter = static_cast<unsigned>(L - 'A');
-            const uint64_t One = uint64_t{1} << (8 * (Letter % 8));
-            for (unsigned P = 0; P < Parts.size(); ++P)
-                Parts[P] += Letter / 8 == P ? One : 0;
+            const TCounts& Row = OneHot[static_cast<std::size_t>(L - 'A')];
+            for (std::size_t I = 0; I < Counts.size(); ++I)
+                Counts[I] += Row[I];
         }
-        TCounts Counts;
-        std::memcpy(Counts.data(), Parts.data(), sizeof Counts);
         return Counts;
     }
     std::array<std::size_t, LetterCount> Tally{};

@@ -77,6 +77,8 @@ private:
     // The words with letters, while the lexicon is built.
     struct TKeptWords;
 
+    static const std::array<TCounts, LetterCount> OneHot;
+
     static TCounts CountsOf(const TLetters& ALetters);
     // None when a letter occurs more often than a count holds.
     static std::optional<TCounts> CountsOfLetters(std::string_view ALetters);
