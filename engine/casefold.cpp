@@ -59,25 +59,33 @@ char16_t FoldCase(char16_t C)
 std::u16string FoldCase(std::u16string_view AText)
 {
     std::u16string Folded;
-    Folded.reserve(AText.size());
+    AppendFolded(AText, Folded);
+    return Folded;
+}
+
+void AppendFolded(std::u16string_view AText, std::u16string& AOut)
+{
     // Most words of a list are plain ASCII and fold without any lookup.
     if (std::all_of(AText.begin(), AText.end(), [](char16_t C) { return C < 0x80; })) {
-        for (const char16_t C : AText)
-            Folded.push_back(C >= u'A' && C <= u'Z' ? C + 0x20 : C);
-        return Folded;
+        const std::size_t Start = AOut.size();
+        AOut.append(AText);
+        for (std::size_t I = Start; I < AOut.size(); ++I)
+            if (AOut[I] >= u'A' && AOut[I] <= u'Z')
+                AOut[I] += 0x20;
+        return;
     }
+    AOut.reserve(AOut.size() + AText.size());
     for (std::size_t I = 0; I < AText.size(); ++I) {
         const char16_t C = AText[I];
         if (!IsHighSurrogate(C) || I + 1 == AText.size() || !IsLowSurrogate(AText[I + 1])) {
-            Folded.push_back(FoldCase(C));
+            AOut.push_back(FoldCase(C));
             continue;
         }
         const char32_t Pair = 0x10000 + ((char32_t{C} - 0xD800) << 10) + (AText[++I] - 0xDC00);
         char32_t Result = FoldCodePoint(Pair);
         if (Result < 0x10000)
             Result = Pair;
-        Folded.push_back(static_cast<char16_t>(0xD800 + ((Result - 0x10000) >> 10)));
-        Folded.push_back(static_cast<char16_t>(0xDC00 + ((Result - 0x10000) & 0x3FF)));
+        AOut.push_back(static_cast<char16_t>(0xD800 + ((Result - 0x10000) >> 10)));
+        AOut.push_back(static_cast<char16_t>(0xDC00 + ((Result - 0x10000) & 0x3FF)));
     }
-    return Folded;
 }

@@ -10,3 +10,6 @@
 // the character a surrogate pair stands for.
 char16_t FoldCase(char16_t C);
 std::u16string FoldCase(std::u16string_view AText);
+// The same, appended to AOut: folding many words into one buffer allocates
+// nothing per word.
+void AppendFolded(std::u16string_view AText, std::u16string& AOut);

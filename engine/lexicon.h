@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What to look for among the words of a lexicon. Plain values, so that a
@@ -72,10 +74,19 @@ private:
         uint32_t AlphabeticalRank;
     };
 
+    // The words with letters, while the lexicon is built.
+    struct TKeptWords;
+
+    static const std::array<TCounts, LetterCount> OneHot;
+
     static TCounts CountsOf(const TLetters& ALetters);
+    // None when a letter occurs more often than a count holds.
+    static std::optional<TCounts> CountsOfLetters(std::string_view ALetters);
     static uint32_t MaskOf(const TCounts& ACounts);
     static bool Within(const TCounts& APart, const TCounts& AWhole);
     static bool EntryFits(const TEntry& AEntry, const TCounts& AFree, uint32_t AFreeMask);
+    void GroupByLetters(const std::vector<TWord>& AWords, TKeptWords& AKept);
+    void PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept);
     template <typename TIndices>
     TWordMatches FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const;
 

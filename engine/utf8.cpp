@@ -69,15 +69,41 @@ TDecoded DecodeOne(std::string_view AText)
     return {CodePoint, Sequence->Length};
 }
 
-void AppendUtf16(char32_t CodePoint, std::u16string& Out)
+char16_t* PutUtf16(char32_t CodePoint, char16_t* Out)
 {
     if (CodePoint < 0x10000) {
-        Out.push_back(static_cast<char16_t>(CodePoint));
-        return;
+        *Out++ = static_cast<char16_t>(CodePoint);
+        return Out;
     }
     CodePoint -= 0x10000;
-    Out.push_back(static_cast<char16_t>(0xD800 + (CodePoint >> 10)));
-    Out.push_back(static_cast<char16_t>(0xDC00 + (CodePoint & 0x3FF)));
+    *Out++ = static_cast<char16_t>(0xD800 + (CodePoint >> 10));
+    *Out++ = static_cast<char16_t>(0xDC00 + (CodePoint & 0x3FF));
+    return Out;
+}
+
+// Decodes into a buffer of the text's size, which no decoding outgrows: a
+// sequence of N bytes gives at most N code units, an ill-formed stretch one.
+// Runs of ASCII, most of any text, are copied without decoding. AOnIllFormed()
+// returns whether to go on with a U+FFFD.
+template <typename TOnIllFormed>
+bool Decode(std::string_view AText, std::u16string& Out, TOnIllFormed AOnIllFormed)
+{
+    Out.resize(AText.size());
+    char16_t* Next = Out.data();
+    for (std::size_t I = 0; I < AText.size();) {
+        if (const auto B = static_cast<unsigned char>(AText[I]); B < 0x80) {
+            *Next++ = B;
+            ++I;
+            continue;
+        }
+        const TDecoded Decoded = DecodeOne(AText.substr(I));
+        if (!Decoded.CodePoint && !AOnIllFormed())
+            return false;
+        Next = PutUtf16(Decoded.CodePoint.value_or(Replacement), Next);
+        I += Decoded.Length;
+    }
+    Out.resize(static_cast<std::size_t>(Next - Out.data()));
+    return true;
 }
 
 void AppendUtf8(char32_t CodePoint, std::string& Out)
@@ -115,26 +141,15 @@ bool IsLowSurrogate(char16_t C)
 std::optional<std::u16string> Utf8ToUtf16(std::string_view AText)
 {
     std::u16string Out;
-    Out.reserve(AText.size());
-    for (std::size_t I = 0; I < AText.size();) {
-        const TDecoded Decoded = DecodeOne(AText.substr(I));
-        if (!Decoded.CodePoint)
-            return std::nullopt;
-        AppendUtf16(*Decoded.CodePoint, Out);
-        I += Decoded.Length;
-    }
+    if (!Decode(AText, Out, [] { return false; }))
+        return std::nullopt;
     return Out;
 }
 
 std::u16string Utf8ToUtf16Replacing(std::string_view AText)
 {
     std::u16string Out;
-    Out.reserve(AText.size());
-    for (std::size_t I = 0; I < AText.size();) {
-        const TDecoded Decoded = DecodeOne(AText.substr(I));
-        AppendUtf16(Decoded.CodePoint.value_or(Replacement), Out);
-        I += Decoded.Length;
-    }
+    Decode(AText, Out, [] { return true; });
     return Out;
 }
 

@@ -35,6 +35,58 @@ bool HasLetters(std::u16string_view AWord)
     return false;
 }
 
+uint64_t HashOf(std::u16string_view AFolded)
+{
+    return HashBytes(AFolded.data(), AFolded.size() * sizeof(char16_t));
+}
+
+// Lines of a list waiting to be looked up, their words' spellings folded
+// into one buffer and hashed: the table's slots for all of them are fetched
+// before the first lookup waits for its own.
+class TLineBatch
+{
+public:
+    struct TLine
+    {
+        std::u16string_view Word;
+        bool bRemove;
+        uint64_t Hash;
+        std::size_t KeyStart;
+        std::size_t KeyLength;
+    };
+
+    // Gives the hash of the word's folded spelling.
+    uint64_t Push(std::u16string_view AWord, bool bRemove)
+    {
+        const std::size_t Start = FKeys.size();
+        AppendFolded(AWord, FKeys);
+        const std::size_t Length = FKeys.size() - Start;
+        FLines.push_back(TLine{AWord, bRemove, HashOf(KeyAt(Start, Length)), Start, Length});
+        return FLines.back().Hash;
+    }
+
+    std::size_t Size() const { return FLines.size(); }
+    const TLine& operator[](std::size_t ALine) const { return FLines[ALine]; }
+    std::u16string_view KeyOf(std::size_t ALine) const
+    {
+        return KeyAt(FLines[ALine].KeyStart, FLines[ALine].KeyLength);
+    }
+    void Clear()
+    {
+        FLines.clear();
+        FKeys.clear();
+    }
+
+private:
+    std::u16string_view KeyAt(std::size_t AStart, std::size_t ALength) const
+    {
+        return std::u16string_view(FKeys).substr(AStart, ALength);
+    }
+
+    std::vector<TLine> FLines;
+    std::u16string FKeys;
+};
+
 template <typename TVisit> void ForEachLine(std::u16string_view AText, TVisit AVisit)
 {
     while (!AText.empty()) {
@@ -58,15 +110,35 @@ void TWordList::AddPersonalFile(const std::string& APath)
 
 void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
 {
-    // Roughly one word per ten code units; too few buckets would mean
-    // rehashing again and again on a large list.
-    FIndex.reserve(FIndex.size() + AText.size() / 10);
+    // Roughly one word per ten code units; too small a table would be
+    // rebuilt again and again on a large list.
+    const std::size_t Expected = AText.size() / 10;
+    FIndex.Reserve(FIndex.Size() + Expected);
+    FFolded.reserve(FFolded.size() + AText.size());
+    // Growing by doubling would move every word several times over.
+    if (FWords.size() + Expected > FWords.capacity())
+        FWords.reserve(std::max(FWords.size() + Expected, 2 * FWords.capacity()));
+    TLineBatch Batch;
+    const auto Apply = [&] {
+        for (std::size_t I = 0; I < Batch.Size(); ++I) {
+            const TLineBatch::TLine& Line = Batch[I];
+            if (Line.bRemove)
+                RemoveFolded(Batch.KeyOf(I), Line.Hash);
+            else
+                AddFolded(Line.Word, Batch.KeyOf(I), Line.Hash, bPersonal);
+        }
+        Batch.Clear();
+    };
     ForEachLine(AText, [&](std::u16string_view ALine) {
-        if (bPersonal && ALine.starts_with(u'-'))
-            Remove(Trimmed(ALine.substr(1)));
-        else
-            Add(ALine, bPersonal);
+        const bool bRemove = bPersonal && ALine.starts_with(u'-');
+        const std::u16string_view Word = bRemove ? Trimmed(ALine.substr(1)) : ALine;
+        if (!bRemove && !HasLetters(Word))
+            return;
+        FIndex.Prefetch(Batch.Push(Word, bRemove));
+        if (Batch.Size() == TFlatIndex::PrefetchBatch)
+            Apply();
     });
+    Apply();
 }
 
 void TWordList::Add(std::u16string_view AWord, bool bPersonal)
@@ -74,28 +146,51 @@ void TWordList::Add(std::u16string_view AWord, bool bPersonal)
     AWord = Trimmed(AWord);
     if (!HasLetters(AWord))
         return;
-    const auto [Found, bAdded] = FIndex.try_emplace(FoldCase(AWord), FWords.size());
-    if (bAdded) {
-        FWords.push_back(TWord{std::u16string(AWord), bPersonal});
-        FRemoved.push_back(false);
-    } else if (bPersonal) {
-        FWords[Found->second].bPersonal = true; // the user's own choice ranks it, spelling stays
-    }
+    const std::u16string Key = FoldCase(AWord);
+    AddFolded(AWord, Key, HashOf(Key), bPersonal);
 }
 
 void TWordList::Remove(std::u16string_view AWord)
 {
-    const auto Found = FIndex.find(FoldCase(Trimmed(AWord)));
-    if (Found == FIndex.end())
+    const std::u16string Key = FoldCase(Trimmed(AWord));
+    RemoveFolded(Key, HashOf(Key));
+}
+
+void TWordList::AddFolded(std::u16string_view AWord, std::u16string_view AKey, uint64_t AHash,
+                          bool bPersonal)
+{
+    const auto [Word, bAdded] =
+        FIndex.Insert(AHash, static_cast<uint32_t>(FWords.size()),
+                      [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
+    if (!bAdded) {
+        if (bPersonal)
+            FWords[Word].bPersonal = true; // the user's own choice ranks it, spelling stays
         return;
-    FRemoved[Found->second] = true;
-    FIndex.erase(Found);
+    }
+    FWords.push_back(TWord{std::u16string(AWord), bPersonal});
+    FRemoved.push_back(false);
+    FFolded.append(AKey);
+    FFoldedStarts.push_back(FFolded.size());
+}
+
+void TWordList::RemoveFolded(std::u16string_view AKey, uint64_t AHash)
+{
+    const std::optional<uint32_t> Word =
+        FIndex.Erase(AHash, [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
+    if (Word)
+        FRemoved[*Word] = true;
+}
+
+std::u16string_view TWordList::KeyOf(uint32_t AWord) const
+{
+    return std::u16string_view(FFolded).substr(FFoldedStarts[AWord],
+                                               FFoldedStarts[AWord + 1] - FFoldedStarts[AWord]);
 }
 
 std::vector<TWord> TWordList::Words() &&
 {
     std::vector<TWord> Result;
-    Result.reserve(FIndex.size());
+    Result.reserve(FIndex.Size());
     for (std::size_t I = 0; I < FWords.size(); ++I)
         if (!FRemoved[I])
             Result.push_back(std::move(FWords[I]));
@@ -105,7 +200,7 @@ std::vector<TWord> TWordList::Words() &&
 std::vector<TWord> TWordList::Words() const&
 {
     std::vector<TWord> Result;
-    Result.reserve(FIndex.size());
+    Result.reserve(FIndex.Size());
     for (std::size_t I = 0; I < FWords.size(); ++I)
         if (!FRemoved[I])
             Result.push_back(FWords[I]);

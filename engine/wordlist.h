@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "flatindex.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct TWord
@@ -35,14 +36,25 @@ public:
     std::vector<TWord> Words() const&;
     // The same, taking the words out of a list no longer needed.
     std::vector<TWord> Words() &&;
-    std::size_t Size() const { return FIndex.size(); }
+    std::size_t Size() const { return FIndex.Size(); }
 
 private:
+    // AKey is AWord case-folded, AHash its hash.
+    void AddFolded(std::u16string_view AWord, std::u16string_view AKey, uint64_t AHash,
+                   bool bPersonal);
+    void RemoveFolded(std::u16string_view AKey, uint64_t AHash);
+    std::u16string_view KeyOf(uint32_t AWord) const;
+
     // Every word ever added, in order; a removed one is kept but skipped.
     std::vector<TWord> FWords;
     std::vector<bool> FRemoved;
-    // Position in FWords of each word present, by its case-folded spelling.
-    std::unordered_map<std::u16string, std::size_t> FIndex;
+    // The case-folded spellings of FWords one after another, word I's from
+    // FFoldedStarts[I] up to FFoldedStarts[I + 1]: one buffer for a whole
+    // list instead of a string per word.
+    std::u16string FFolded;
+    std::vector<std::size_t> FFoldedStarts{0};
+    // Positions in FWords of the words present, by their folded spelling.
+    TFlatIndex FIndex;
 };
 
 // Where the system's Italian word list is installed.

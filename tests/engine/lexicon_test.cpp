@@ -139,6 +139,21 @@ TEST(LexiconTest, WordsWithoutLettersOrTooManyOfOneAreLeftOut)
     EXPECT_EQ(Lexicon.Find(Query).Count, 2u);
 }
 
+// Past what a short word can hold of one letter, the counts are taken
+// another way.
+TEST(LexiconTest, LongWordsFitByTheirCounts)
+{
+    std::u16string Long;
+    for (int I = 0; I < 200; ++I)
+        Long += u"ab";
+    const TLexicon Lexicon({{Long, false}});
+    ASSERT_EQ(Lexicon.WordCount(), 1u);
+    const std::u16string As(200, u'A');
+    const std::u16string Bs(200, u'B');
+    EXPECT_EQ(Lexicon.Find(QueryFor(As + Bs)).Words, TWords{Long});
+    EXPECT_EQ(Lexicon.Find(QueryFor(As.substr(1) + Bs + Bs)).Count, 0u);
+}
+
 struct TRankCase
 {
     const char* Name;
@@ -185,6 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
         TRankCase{"contains_filter_counts_letters", {}, u"TTEERA", false, u"TT", {}},
         TRankCase{"contains_filter_alphabetical", {}, u"TTEERA", true, u"TE",
                   {u"arte", u"rate", u"te", u"tè", u"tre"}},
+        // Told apart only after their first twelve letters, or by length.
+        TRankCase{"alphabetical_beyond_twelve_letters",
+                  {{u"abcdefghijklmz", false},
+                   {u"abcdefghijklm", false},
+                   {u"abcdefghijklma", false},
+                   {u"abcdefghijkl", false},
+                   {u"abcdefghijk'lm", false}},
+                  u"AABCDEFGHIJKLMZ",
+                  true,
+                  u"",
+                  {u"abcdefghijkl", u"abcdefghijk'lm", u"abcdefghijklm", u"abcdefghijklma",
+                   u"abcdefghijklmz"}},
         TRankCase{"equal_letters_in_alphabetical_order", {}, u"ARCO", false, u"",
                   {u"arco", u"caro", u"orca", u"roca", u"oca", u"ca"}},
         TRankCase{"personal_before_list_of_same_rank",

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <utility>
 
@@ -81,6 +82,90 @@ TEST(WordListTest, WordsTakenOutMatchTheCopy)
     for (std::size_t I = 0; I < Taken.size(); ++I) {
         EXPECT_EQ(Taken[I].Text, Copied[I].Text);
         EXPECT_EQ(Taken[I].bPersonal, Copied[I].bPersonal);
+    }
+}
+
+// What a list of ASCII words should hold, found the plain way: a search
+// through every word kept so far.
+class TPlainList
+{
+public:
+    void Add(const std::u16string& AWord, bool bPersonal)
+    {
+        if (const auto Found = Find(AWord)) {
+            FWords[*Found].bPersonal = FWords[*Found].bPersonal || bPersonal;
+            return;
+        }
+        FWords.push_back(TWord{AWord, bPersonal});
+        FRemoved.push_back(false);
+    }
+    void Remove(const std::u16string& AWord)
+    {
+        if (const auto Found = Find(AWord))
+            FRemoved[*Found] = true;
+    }
+    std::vector<std::pair<std::u16string, bool>> Words() const
+    {
+        std::vector<std::pair<std::u16string, bool>> Result;
+        for (std::size_t I = 0; I < FWords.size(); ++I)
+            if (!FRemoved[I])
+                Result.emplace_back(FWords[I].Text, FWords[I].bPersonal);
+        return Result;
+    }
+
+private:
+    static std::u16string Lower(std::u16string AWord)
+    {
+        for (char16_t& C : AWord)
+            if (C >= u'A' && C <= u'Z')
+                C += 0x20;
+        return AWord;
+    }
+    std::optional<std::size_t> Find(const std::u16string& AWord) const
+    {
+        for (std::size_t I = 0; I < FWords.size(); ++I)
+            if (!FRemoved[I] && Lower(FWords[I].Text) == Lower(AWord))
+                return I;
+        return std::nullopt;
+    }
+
+    std::vector<TWord> FWords;
+    std::vector<bool> FRemoved;
+};
+
+// Lists longer than the batches their words are looked up in, with the same
+// words again in other capitals, removed and added back.
+TEST(WordListTest, AgreesWithAPlainListOnRandomLists)
+{
+    std::vector<std::u16string> Vocabulary;
+    for (int I = 0; I < 60; ++I)
+        Vocabulary.push_back({static_cast<char16_t>(u'a' + I % 26), u'\'',
+                              static_cast<char16_t>(u'a' + I / 26)});
+    std::mt19937 Random(3);
+    TWordList List;
+    TPlainList Plain;
+    for (int L = 0; L < 30; ++L) {
+        const bool bPersonal = Random() % 2 == 0;
+        std::u16string Text;
+        for (std::size_t Line = Random() % 150; Line > 0; --Line) {
+            std::u16string Word = Vocabulary[Random() % Vocabulary.size()];
+            for (char16_t& C : Word)
+                if (C != u'\'' && Random() % 3 == 0)
+                    C -= 0x20;
+            if (bPersonal && Random() % 4 == 0) {
+                Text += u"-" + Word + u"\n";
+                Plain.Remove(Word);
+            } else {
+                Text += Word + u"\n";
+                Plain.Add(Word, bPersonal);
+            }
+        }
+        List.AddListText(Text, bPersonal);
+        std::vector<std::pair<std::u16string, bool>> Words;
+        for (const TWord& Word : List.Words())
+            Words.emplace_back(Word.Text, Word.bPersonal);
+        ASSERT_EQ(Words, Plain.Words()) << "after list " << L;
+        ASSERT_EQ(List.Size(), Words.size());
     }
 }
 
