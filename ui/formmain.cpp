@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -342,7 +343,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
     UpdateLetters();
 
-    setWindowIcon(ProgramIcon());
+    // Reading the icon loads the image plugins: it waits until the window is up.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
     ApplyTextSize();
     RestoreGeometry();
 

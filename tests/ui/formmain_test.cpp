@@ -220,8 +220,8 @@ void FormMainTest::OpensCentred()
 void FormMainTest::WindowShowsTheProgramIcon()
 {
     Start();
+    QTRY_VERIFY(!FWindow->windowIcon().isNull());
     const QIcon Icon = FWindow->windowIcon();
-    QVERIFY(!Icon.isNull());
     const QImage Shown = Icon.pixmap(32, 32).toImage();
     const QImage Ours = QIcon(QStringLiteral(":/icons/verbanto.svg")).pixmap(32, 32).toImage();
     QVERIFY(!Ours.isNull());
