@@ -51,6 +51,7 @@ public:
 
 private:
     friend class TSentenceView;
+    friend class TSentenceEntries;
 
     // A count per letter A to Z, padded so that comparing two is one
     // vector operation.

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sentenceentries.h"
+
+#include "flatindex.h"
+
+#include <bit>
+#include <limits>
+
+std::size_t TLetterCountsHash::operator()(const TLetterCounts& ACounts) const
+{
+    return HashBytes(ACounts.data(), ACounts.size());
+}
+
+TLetterCounts TSentenceEntries::CountsOf(const TLetters& ALetters)
+{
+    TLetterCounts Counts{};
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Counts[L - u'A'] = static_cast<uint8_t>(
+            std::clamp<int32_t>(ALetters[L], 0, std::numeric_limits<uint8_t>::max()));
+    return Counts;
+}
+
+uint32_t TSentenceEntries::MaskOf(const TLetterCounts& ACounts)
+{
+    uint32_t Mask = 0;
+    for (int I = 0; I < LetterCount; ++I)
+        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
+    return Mask;
+}
+
+TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence)
+    : FLexicon(ALexicon), FSentence(ASentence)
+{
+    const uint32_t SentenceMask = MaskOf(ASentence);
+    for (uint32_t E = 0; E < ALexicon.FEntries.size(); ++E) {
+        const TLexicon::TEntry& Entry = ALexicon.FEntries[E];
+        if ((Entry.Mask & ~SentenceMask) == 0 && CountsWithin(Entry.Counts, ASentence))
+            FEntries.push_back(TEntry{Entry.Counts, Entry.Mask, Entry.Length, E});
+    }
+    // Longest first, so that the results put long words first and the
+    // longest entry that fits a remainder is the first one that does.
+    std::stable_sort(FEntries.begin(), FEntries.end(),
+                     [](const TEntry& A, const TEntry& B) { return A.Length > B.Length; });
+    FByCounts.reserve(FEntries.size());
+    for (uint32_t I = 0; I < FEntries.size(); ++I) {
+        FByCounts.emplace(FEntries[I].Counts, I);
+        for (int L = 0; L < LetterCount; ++L)
+            if (FEntries[I].Mask >> L & 1)
+                FHolding[L].push_back(I);
+    }
+}
+
+uint32_t TSentenceEntries::CountAtLeast(uint32_t ALength) const
+{
+    const auto End =
+        std::partition_point(FEntries.begin(), FEntries.end(),
+                             [&](const TEntry& AEntry) { return AEntry.Length >= ALength; });
+    return static_cast<uint32_t>(End - FEntries.begin());
+}
+
+std::optional<uint32_t> TSentenceEntries::Exactly(const TLetterCounts& ACounts) const
+{
+    const auto Found = FByCounts.find(ACounts);
+    if (Found == FByCounts.end())
+        return std::nullopt;
+    return Found->second;
+}
+
+uint32_t TSentenceEntries::WordCount(uint32_t AIndex) const
+{
+    return FLexicon.FEntries[FEntries[AIndex].LexiconEntry].WordCount;
+}
+
+const std::u16string& TSentenceEntries::Word(uint32_t AIndex, uint32_t AWord) const
+{
+    const TLexicon::TEntry& Entry = FLexicon.FEntries[FEntries[AIndex].LexiconEntry];
+    return FLexicon.FWords[Entry.FirstWord + AWord].Text;
+}
+
+TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFrom,
+                                                   const TLetterCounts& ARemainder,
+                                                   std::vector<uint32_t>& AOut) const
+{
+    const uint32_t Mask = MaskOf(ARemainder);
+    std::array<uint32_t, LetterCount> Holders{};
+    AOut.clear();
+    for (const uint32_t I : AFrom) {
+        const TEntry& Entry = FEntries[I];
+        if ((Entry.Mask & ~Mask) != 0 || !CountsWithin(Entry.Counts, ARemainder))
+            continue;
+        AOut.push_back(I);
+        for (uint32_t Bits = Entry.Mask; Bits != 0; Bits &= Bits - 1)
+            ++Holders[std::countr_zero(Bits)];
+    }
+    TPivot Pivot;
+    for (int L = 0; L < LetterCount; ++L)
+        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Holders[L] < Pivot.Holders))
+            Pivot = TPivot{L, Holders[L]};
+    return Pivot;
+}

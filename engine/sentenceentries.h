@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "letters.h"
+#include "lexicon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// A count per letter A to Z, padded so that comparing two is one vector
+// operation.
+using TLetterCounts = std::array<uint8_t, 32>;
+
+// Whether APart takes no letter more often than AWhole holds it.
+inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole)
+{
+    // max(a, b) == b exactly when a <= b; without branches the loop compiles
+    // to a few vector instructions.
+    uint8_t Over = 0;
+    for (std::size_t I = 0; I < APart.size(); ++I)
+        Over |= static_cast<uint8_t>(std::max(APart[I], AWhole[I]) ^ AWhole[I]);
+    return Over == 0;
+}
+
+// AWhole less APart, which must lie within it.
+inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCounts& APart)
+{
+    TLetterCounts Rest;
+    for (std::size_t I = 0; I < Rest.size(); ++I)
+        Rest[I] = static_cast<uint8_t>(AWhole[I] - APart[I]);
+    return Rest;
+}
+
+struct TLetterCountsHash
+{
+    std::size_t operator()(const TLetterCounts& ACounts) const;
+};
+
+// The letter sets of a lexicon that fit one sentence, longest first, as the
+// anagram search walks them. The lexicon must outlive it.
+class TSentenceEntries
+{
+public:
+    // One letter set and how to reach its words.
+    struct TEntry
+    {
+        TLetterCounts Counts;
+        uint32_t Mask;
+        uint32_t Length;
+        uint32_t LexiconEntry;
+    };
+
+    // A letter of a remainder held by the fewest entries that fit it: every
+    // anagram of the remainder has one of those entries.
+    struct TPivot
+    {
+        // 0 for A; -1 when the remainder has no letter.
+        int Letter = -1;
+        uint32_t Holders = 0;
+    };
+
+    TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence);
+
+    static TLetterCounts CountsOf(const TLetters& ALetters);
+    static uint32_t MaskOf(const TLetterCounts& ACounts);
+
+    const TLetterCounts& Sentence() const { return FSentence; }
+    std::size_t Size() const { return FEntries.size(); }
+    const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
+    // How many entries are at least ALength letters long: they come first.
+    uint32_t CountAtLeast(uint32_t ALength) const;
+    // The entries that hold letter L (0 for A), in order.
+    const std::vector<uint32_t>& Holding(int ALetter) const { return FHolding[ALetter]; }
+    // The entry spelt with exactly these letters, or none.
+    std::optional<uint32_t> Exactly(const TLetterCounts& ACounts) const;
+
+    // The entries of AFrom that fit ARemainder, in their order, into AOut,
+    // and the pivot among them.
+    TPivot Fitting(std::span<const uint32_t> AFrom, const TLetterCounts& ARemainder,
+                   std::vector<uint32_t>& AOut) const;
+
+    // The words spelt with an entry's letters.
+    uint32_t WordCount(uint32_t AIndex) const;
+    const std::u16string& Word(uint32_t AIndex, uint32_t AWord) const;
+
+private:
+    const TLexicon& FLexicon;
+    TLetterCounts FSentence;
+    std::vector<TEntry> FEntries;
+    std::array<std::vector<uint32_t>, LetterCount> FHolding;
+    std::unordered_map<TLetterCounts, uint32_t, TLetterCountsHash> FByCounts;
+};

@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "anagramsearch.h"
+#include "tally.h"
+#include "wordlist.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TWords = std::vector<std::u16string>;
+using TResults = std::vector<TWords>;
+
+TLetters Letters(std::u16string_view AUpper)
+{
+    TLetters Result;
+    for (char16_t L : AUpper)
+        ++Result[L];
+    return Result;
+}
+
+std::vector<TWord> FixtureWords()
+{
+    TWordList List;
+    List.AddListFile(std::string(VERBANTO_WORDS_DIR) + "/italiano-crlf.txt");
+    return List.Words();
+}
+
+// Every two-letter word of A to M, doubles too: any even remainder of those
+// letters has a great many anagrams, any odd one none, and showing that
+// takes a long search.
+std::vector<TWord> PairWords()
+{
+    std::vector<TWord> Words;
+    for (char16_t A = u'a'; A <= u'm'; ++A)
+        for (char16_t B = A; B <= u'm'; ++B)
+            Words.push_back(TWord{std::u16string{A, B}, false});
+    return Words;
+}
+
+// Three of each letter A to M: odd, so without an anagram in pairs.
+TLetters OddPairRemainder()
+{
+    TLetters Remainder;
+    for (char16_t L = u'A'; L <= u'M'; ++L)
+        Remainder[L] = 3;
+    return Remainder;
+}
+
+std::shared_ptr<const TLexicon> LexiconOf(std::vector<TWord> AWords)
+{
+    return std::make_shared<const TLexicon>(std::move(AWords));
+}
+
+std::size_t LetterLength(std::u16string_view AWord)
+{
+    const TLetters Tally = TallyOf(AWord);
+    std::size_t Length = 0;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Length += static_cast<std::size_t>(Tally[L]);
+    return Length;
+}
+
+TWords Sorted(TWords AWords)
+{
+    std::sort(AWords.begin(), AWords.end());
+    return AWords;
+}
+
+// The anagrams found the plain way: every multiset of words, taken in list
+// order with repetition, whose letters add up to the remainder's.
+class TReference
+{
+public:
+    TReference(const std::vector<TWord>& AWords, uint32_t AMaxWords, uint32_t AMinLength)
+        : FMaxWords(AMaxWords == 0 ? UINT32_MAX : AMaxWords)
+    {
+        for (const TWord& Word : AWords) {
+            if (LetterLength(Word.Text) >= AMinLength)
+                FWords.push_back({Word.Text, TallyOf(Word.Text)});
+        }
+    }
+
+    // Each result's words sorted, the results sorted.
+    TResults Anagrams(const TLetters& ARemainder)
+    {
+        FResults.clear();
+        TWords Chosen;
+        Take(ARemainder, 0, Chosen);
+        std::sort(FResults.begin(), FResults.end());
+        return FResults;
+    }
+
+private:
+    struct TRefWord
+    {
+        std::u16string Text;
+        TLetters Tally;
+    };
+
+    void Take(const TLetters& ALeft, std::size_t AFrom, TWords& AChosen)
+    {
+        if (ALeft == TLetters{}) {
+            FResults.push_back(Sorted(AChosen));
+            return;
+        }
+        if (AChosen.size() == FMaxWords)
+            return;
+        for (std::size_t W = AFrom; W < FWords.size(); ++W) {
+            if (!Fits(FWords[W].Tally, ALeft))
+                continue;
+            TLetters Left = ALeft;
+            for (char16_t L = u'A'; L <= u'Z'; ++L)
+                Left[L] -= FWords[W].Tally[L];
+            AChosen.push_back(FWords[W].Text);
+            Take(Left, W, AChosen);
+            AChosen.pop_back();
+        }
+    }
+
+    uint32_t FMaxWords;
+    std::vector<TRefWord> FWords;
+    TResults FResults;
+};
+
+struct TCollected
+{
+    TSearchOutcome Outcome;
+    TResults Results;
+    std::size_t Batches = 0;
+};
+
+TCollected Collect(TAnagramSearch& ASearch, const TAnagramQuery& AQuery, std::stop_token AStop = {})
+{
+    TCollected Collected;
+    Collected.Outcome = ASearch.Run(
+        AQuery,
+        [&](std::vector<TAnagramWords>&& ABatch) {
+            ++Collected.Batches;
+            for (TAnagramWords& Result : ABatch)
+                Collected.Results.push_back(std::move(Result));
+            return true;
+        },
+        AStop);
+    return Collected;
+}
+
+// The found words of each result sorted, after checking that AContain's
+// words stand first.
+TResults Normalized(const TResults& AResults, const TWords& AContain)
+{
+    TResults Found;
+    for (const TWords& Result : AResults) {
+        EXPECT_TRUE(std::equal(AContain.begin(), AContain.end(), Result.begin()));
+        Found.push_back(Sorted(
+            TWords(Result.begin() + static_cast<std::ptrdiff_t>(AContain.size()), Result.end())));
+    }
+    std::sort(Found.begin(), Found.end());
+    return Found;
+}
+
+struct TSearchCase
+{
+    const char* Name;
+    std::u16string Remainder;
+    std::u16string Contain;
+    TWords ContainWords;
+    uint32_t MaxWords;
+    uint32_t MinLength;
+    // Zero when none is possible.
+    std::size_t Expected;
+
+    friend void PrintTo(const TSearchCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramSearchReferenceTest : public testing::TestWithParam<TSearchCase>
+{
+};
+
+TEST_P(AnagramSearchReferenceTest, GivesEachAnagramOfTheReferenceOnce)
+{
+    const TSearchCase& Case = GetParam();
+    const std::vector<TWord> Words = FixtureWords();
+    TAnagramSearch Search(LexiconOf(Words), Letters(Case.Remainder));
+    TAnagramQuery Query;
+    Query.Remainder = Letters(Case.Remainder);
+    Query.Contain = Case.Contain;
+    Query.MaxWords = Case.MaxWords;
+    Query.MinLength = Case.MinLength;
+    const TCollected Collected = Collect(Search, Query);
+
+    TLetters Left = Query.Remainder;
+    const TLetters Contained = TallyOf(Case.Contain);
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Left[L] -= Contained[L];
+    const bool bContainFits = Fits(Contained, Query.Remainder);
+    const TResults Expected =
+        bContainFits ? TReference(Words, Case.MaxWords, Case.MinLength).Anagrams(Left) : TResults{};
+    const TResults Found = Normalized(Collected.Results, Case.ContainWords);
+    EXPECT_EQ(Found, Expected);
+    EXPECT_EQ(std::adjacent_find(Found.begin(), Found.end()), Found.end()) << "a result came twice";
+    EXPECT_EQ(Found.size(), Case.Expected);
+    EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
+    EXPECT_EQ(Collected.Outcome.Count, Collected.Results.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramSearchReferenceTest,
+    testing::Values(
+        TSearchCase{"one_word", u"ACOR", u"", {}, 0, 0, 4},
+        TSearchCase{"two_entries", u"ACORAMOR", u"", {}, 0, 0, 8},
+        // One entry twice: each multiset of two of its four words once.
+        TSearchCase{"entry_twice", u"ACORACOR", u"", {}, 0, 0, 10},
+        TSearchCase{"many_short_words", u"TEEREATTRA", u"", {}, 0, 0, 20},
+        TSearchCase{"most_words", u"TEEREATTRA", u"", {}, 3, 0, 6},
+        TSearchCase{"one_word_at_most", u"AERT", u"", {}, 1, 0, 2},
+        TSearchCase{"shortest_word", u"ARTEARTEACOR", u"", {}, 0, 4, 12},
+        TSearchCase{"shortest_word_and_most_words", u"ARTEARTEACOR", u"", {}, 3, 4, 12},
+        TSearchCase{"none_in_few_long_words", u"ARTEARTEACOR", u"", {}, 2, 3, 0},
+        TSearchCase{"contain", u"ACORAMOR", u"arco", {u"arco"}, 0, 0, 2},
+        TSearchCase{
+            "contain_words_as_typed", u"ACORAMORTEA", u"  Roma  e ", {u"Roma", u"e"}, 0, 0, 1},
+        TSearchCase{"contain_all_letters", u"ACOR", u"orca", {u"orca"}, 0, 0, 1},
+        TSearchCase{"contain_not_fitting", u"ACOR", u"zucca", {}, 0, 0, 0},
+        TSearchCase{"none_possible", u"ACORQ", u"", {}, 0, 0, 0},
+        TSearchCase{"none_with_long_words", u"ACORAMOR", u"", {}, 0, 5, 0},
+        TSearchCase{"none_in_few_words", u"TEEREATTRA", u"", {}, 2, 0, 0},
+        TSearchCase{"nothing_left", u"", u"", {}, 0, 0, 1}));
+
+TEST(AnagramSearchTest, AgreesWithTheReferenceOnRandomRemainders)
+{
+    const std::vector<TWord> Words = FixtureWords();
+    const std::u16string Pool = u"AAACCEEEILMMOORRRSTTT";
+    TAnagramSearch Search(LexiconOf(Words), Letters(Pool));
+    std::mt19937 Random(13);
+    for (int I = 0; I < 300; ++I) {
+        std::u16string Remainder;
+        for (char16_t L : Pool)
+            if (Random() % 2)
+                Remainder.push_back(L);
+        TAnagramQuery Query;
+        Query.Remainder = Letters(Remainder);
+        Query.MaxWords = Random() % 4;
+        Query.MinLength = Random() % 4;
+        const TResults Expected =
+            TReference(Words, Query.MaxWords, Query.MinLength).Anagrams(Query.Remainder);
+        ASSERT_EQ(Normalized(Collect(Search, Query).Results, {}), Expected)
+            << std::string(Remainder.begin(), Remainder.end()) << " max " << Query.MaxWords
+            << " min " << Query.MinLength;
+    }
+}
+
+TEST(AnagramSearchTest, LongerWordsComeFirst)
+{
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"AMAREORCA"));
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"AMAREORCA");
+    const TResults Results = Collect(Search, Query).Results;
+    ASSERT_FALSE(Results.empty());
+    EXPECT_EQ(Results.front().front(), u"amare");
+    for (const TWords& Result : Results)
+        EXPECT_TRUE(std::is_sorted(Result.begin(), Result.end(), [](const auto& A, const auto& B) {
+            return LetterLength(A) > LetterLength(B);
+        }));
+}
+
+TEST(AnagramSearchTest, StopsAfterTheLimit)
+{
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"TEEREATTRA"));
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"TEEREATTRA");
+    const TResults All = Collect(Search, Query).Results;
+    for (const std::size_t Limit : {std::size_t{1}, std::size_t{7}, All.size() - 1}) {
+        Query.Limit = Limit;
+        const TCollected Collected = Collect(Search, Query);
+        EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
+        EXPECT_EQ(Collected.Outcome.Count, Limit);
+        // The first ones of the whole search, in its order.
+        EXPECT_EQ(Collected.Results,
+                  TResults(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(Limit)));
+    }
+}
+
+// The first result comes alone, at once; the rest in batches.
+TEST(AnagramSearchTest, GivesResultsInBatches)
+{
+    TLetters Remainder = OddPairRemainder();
+    ++Remainder[u'M'];
+    TAnagramSearch Search(LexiconOf(PairWords()), Remainder);
+    TAnagramQuery Query;
+    Query.Remainder = Remainder;
+    Query.Limit = 1000;
+    std::vector<std::size_t> Sizes;
+    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+        Sizes.push_back(ABatch.size());
+        return true;
+    });
+    EXPECT_EQ(Outcome.End, TSearchEnd::Limit);
+    EXPECT_EQ(Outcome.Count, 1000u);
+    ASSERT_GE(Sizes.size(), 2u);
+    EXPECT_EQ(Sizes.front(), 1u);
+    EXPECT_EQ(std::accumulate(Sizes.begin(), Sizes.end(), std::size_t{0}), 1000u);
+}
+
+TEST(AnagramSearchTest, KeepsTheBudget)
+{
+    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    TAnagramQuery Query;
+    Query.Remainder = OddPairRemainder();
+    Query.Budget = 1ms;
+    const TCollected Collected = Collect(Search, Query);
+    EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Budget);
+    EXPECT_EQ(Collected.Outcome.Count, 0u);
+}
+
+TEST(AnagramSearchTest, StopsWhenAskedFromAnotherThread)
+{
+    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    TAnagramQuery Query;
+    Query.Remainder = OddPairRemainder();
+    std::stop_source Stop;
+    std::jthread Stopper([&] {
+        std::this_thread::sleep_for(20ms);
+        Stop.request_stop();
+    });
+    EXPECT_EQ(Collect(Search, Query, Stop.get_token()).Outcome.End, TSearchEnd::Cancelled);
+}
+
+TEST(AnagramSearchTest, StopsWhenTheConsumerDeclines)
+{
+    TLetters Remainder = OddPairRemainder();
+    ++Remainder[u'M'];
+    TAnagramSearch Search(LexiconOf(PairWords()), Remainder);
+    TAnagramQuery Query;
+    Query.Remainder = Remainder;
+    std::size_t Batches = 0;
+    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramWords>&&) {
+        ++Batches;
+        return Batches < 3;
+    });
+    EXPECT_EQ(Outcome.End, TSearchEnd::Cancelled);
+    EXPECT_EQ(Batches, 3u);
+}
+
+// What one question teaches must not mislead a later, looser one.
+TEST(AnagramSearchTest, LaterQuestionsGetAFreshObjectsAnswers)
+{
+    const std::vector<TWord> Words = FixtureWords();
+    const std::u16string Sentence = u"TEEREATTRAACOR";
+    const auto Ask = [&](TAnagramSearch& ASearch, std::u16string_view ARemainder,
+                         uint32_t AMaxWords, uint32_t AMinLength) {
+        TAnagramQuery Query;
+        Query.Remainder = Letters(ARemainder);
+        Query.MaxWords = AMaxWords;
+        Query.MinLength = AMinLength;
+        return Normalized(Collect(ASearch, Query).Results, {});
+    };
+    TAnagramSearch Taught(LexiconOf(Words), Letters(Sentence));
+    for (const auto& [Remainder, MaxWords, MinLength] :
+         {std::tuple{u"TEEREATTRA", 0u, 5u}, std::tuple{u"TEEREATTRA", 2u, 0u},
+          std::tuple{u"TEEREATTRAACOR", 0u, 4u}, std::tuple{u"TEEREATTRAACOR", 3u, 0u}}) {
+        Ask(Taught, Remainder, MaxWords, MinLength);
+        ASSERT_EQ(Taught.Finishable(Letters(Remainder), 0ms).State, TFinishable::Yes);
+        for (const std::u16string_view Again : {u"TEEREATTRA", u"TEEREATTRAACOR", u"TRATEE"}) {
+            TAnagramSearch Fresh(LexiconOf(Words), Letters(Sentence));
+            EXPECT_EQ(Ask(Taught, Again, 0, 0), Ask(Fresh, Again, 0, 0));
+            EXPECT_EQ(Ask(Taught, Again, 0, 2), Ask(Fresh, Again, 0, 2));
+        }
+    }
+}
+
+TEST(AnagramSearchTest, RemaindersBeyondTheSentenceAreSearchedInFull)
+{
+    const std::vector<TWord> Words = FixtureWords();
+    TAnagramSearch Narrow(LexiconOf(Words), Letters(u"ACOR"));
+    TAnagramSearch Wide(LexiconOf(Words), Letters(u"ACORAMOR"));
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"ACORAMOR");
+    EXPECT_EQ(Normalized(Collect(Narrow, Query).Results, {}),
+              Normalized(Collect(Wide, Query).Results, {}));
+    EXPECT_EQ(Narrow.Finishable(Letters(u"AMOR"), 0ms).State, TFinishable::Yes);
+}
+
+struct TFinishCase
+{
+    const char* Name;
+    std::u16string Remainder;
+    TFinishable State;
+
+    friend void PrintTo(const TFinishCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramFinishableTest : public testing::TestWithParam<TFinishCase>
+{
+};
+
+TEST_P(AnagramFinishableTest, AnswersWithAnExampleThatFits)
+{
+    const std::vector<TWord> Words = FixtureWords();
+    TAnagramSearch Search(LexiconOf(Words), Letters(GetParam().Remainder));
+    const TFinishability Answer = Search.Finishable(Letters(GetParam().Remainder), 0ms);
+    EXPECT_EQ(Answer.State, GetParam().State);
+    const bool bSome = !TReference(Words, 0, 0).Anagrams(Letters(GetParam().Remainder)).empty();
+    EXPECT_EQ(Answer.State == TFinishable::Yes, bSome);
+    TLetters Spelt;
+    for (const std::u16string& Word : Answer.Example) {
+        EXPECT_NE(std::find_if(Words.begin(), Words.end(),
+                               [&](const TWord& AWord) { return AWord.Text == Word; }),
+                  Words.end());
+        const TLetters Tally = TallyOf(Word);
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Spelt[L] += Tally[L];
+    }
+    if (Answer.State == TFinishable::Yes)
+        EXPECT_EQ(Spelt, Letters(GetParam().Remainder));
+    else
+        EXPECT_TRUE(Answer.Example.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramFinishableTest,
+    testing::Values(TFinishCase{"one_word", u"ACOR", TFinishable::Yes},
+                    TFinishCase{"several_words", u"TEEREATTRAACOR", TFinishable::Yes},
+                    TFinishCase{"letter_no_word_has", u"ACORQ", TFinishable::No},
+                    TFinishCase{"words_that_fit_but_do_not_finish", u"ACORT", TFinishable::No},
+                    TFinishCase{"nothing_left", u"", TFinishable::Yes}));
+
+TEST(AnagramSearchTest, FinishableIsUnknownWhenTheBudgetOrTheStopComesFirst)
+{
+    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    EXPECT_EQ(Search.Finishable(OddPairRemainder(), 1ms).State, TFinishable::Unknown);
+    std::stop_source Stop;
+    Stop.request_stop();
+    EXPECT_EQ(Search.Finishable(OddPairRemainder(), 0ms, Stop.get_token()).State,
+              TFinishable::Unknown);
+}
+
+// Letters used in excess count as none left.
+TEST(AnagramSearchTest, NegativeCountsAreTakenAsZero)
+{
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"ACOR"));
+    TLetters Remainder = Letters(u"ACOR");
+    Remainder[u'Z'] = -2;
+    EXPECT_EQ(Search.Finishable(Remainder, 0ms).State, TFinishable::Yes);
+    TAnagramQuery Query;
+    Query.Remainder = Remainder;
+    EXPECT_EQ(Collect(Search, Query).Results.size(), 4u);
+}
+
+} // namespace
