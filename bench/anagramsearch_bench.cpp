@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The anagram search on the Italian list: the first anagram of a sentence,
+// all anagrams in three words, a remainder without any, whether the
+// remainder can be finished at each keystroke, and results per second.
+#include "anagramsearch.h"
+#include "tally.h"
+#include "wordlist.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+// Sentences of 20, 35 and 50 letters.
+const std::u16string& Sentence(int64_t ALetters)
+{
+    static const std::u16string S20 = u"Chi dorme non piglia mai";
+    static const std::u16string S35 = u"Chi trova un amico sincero trova un tesoro";
+    static const std::u16string S50 =
+        u"nel mezzo del cammin di nostra vita mi ritrovai per una selva";
+    return ALetters <= 20 ? S20 : ALetters <= 35 ? S35 : S50;
+}
+
+// Without an anagram in the Italian list: it has a Q but no U.
+const std::u16string NoAnagram = u"aaacdeeefgillmmmmnnooqrrrrssstttttv";
+
+bool HaveItalianList(benchmark::State& AState)
+{
+    if (std::filesystem::exists(SystemWordListPath))
+        return true;
+    AState.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
+    return false;
+}
+
+std::shared_ptr<const TLexicon> ItalianLexicon()
+{
+    static const auto Lexicon =
+        std::make_shared<const TLexicon>(DefaultWordList(SystemWordListPath, "").Words());
+    return Lexicon;
+}
+
+double MillisecondsSince(TClock::time_point AStart)
+{
+    return std::chrono::duration<double, std::milli>(TClock::now() - AStart).count();
+}
+
+double Percentile(std::vector<double> ASamples, double AFraction)
+{
+    std::sort(ASamples.begin(), ASamples.end());
+    const auto Index =
+        static_cast<std::size_t>(AFraction * static_cast<double>(ASamples.size() - 1));
+    return ASamples[Index];
+}
+
+int LetterCount(const TLetters& ALetters)
+{
+    int Count = 0;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Count += ALetters[L];
+    return Count;
+}
+
+// From a new search object for the sentence to the first result in hand.
+void BM_FirstAnagram(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    const TLetters Letters = TallyOf(Sentence(State.range(0)));
+    std::vector<double> Times;
+    for (auto _ : State) {
+        const TClock::time_point Start = TClock::now();
+        TAnagramSearch Search(Lexicon, Letters);
+        TAnagramQuery Query;
+        Query.Remainder = Letters;
+        Query.Limit = 1;
+        Search.Run(Query, [](std::vector<TAnagramWords>&& ABatch) {
+            benchmark::DoNotOptimize(ABatch);
+            return true;
+        });
+        Times.push_back(MillisecondsSince(Start));
+    }
+    State.counters["letters"] = LetterCount(Letters);
+    State.counters["first_ms_p50"] = Percentile(Times, 0.5);
+    State.counters["first_ms_max"] = Percentile(Times, 1.0);
+}
+BENCHMARK(BM_FirstAnagram)->Arg(35)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Every anagram in at most three words, the search complete.
+void BM_AllInThreeWords(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    const TLetters Letters = TallyOf(Sentence(50));
+    TSearchOutcome Outcome;
+    for (auto _ : State) {
+        TAnagramSearch Search(Lexicon, Letters);
+        TAnagramQuery Query;
+        Query.Remainder = Letters;
+        Query.MaxWords = 3;
+        Outcome = Search.Run(Query, [](std::vector<TAnagramWords>&&) { return true; });
+    }
+    State.counters["results"] = static_cast<double>(Outcome.Count);
+    State.counters["complete"] = Outcome.End == TSearchEnd::Complete;
+}
+BENCHMARK(BM_AllInThreeWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 35-letter remainder shown to have no anagram, by both questions.
+void BM_NoAnagram(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    const TLetters Letters = TallyOf(NoAnagram);
+    const bool bRun = State.range(0) == 0;
+    bool bProven = false;
+    for (auto _ : State) {
+        TAnagramSearch Search(Lexicon, Letters);
+        if (bRun) {
+            TAnagramQuery Query;
+            Query.Remainder = Letters;
+            const TSearchOutcome Outcome =
+                Search.Run(Query, [](std::vector<TAnagramWords>&&) { return true; });
+            bProven = Outcome.End == TSearchEnd::Complete && Outcome.Count == 0;
+        } else {
+            bProven = Search.Finishable(Letters, 0ms).State == TFinishable::No;
+        }
+    }
+    State.SetLabel(bRun ? "run" : "finishable");
+    State.counters["proven"] = bProven;
+}
+BENCHMARK(BM_NoAnagram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The text typed at each keystroke: the sentence itself, then the first
+// anagram the search gives, one letter at a time.
+std::vector<std::u16string> TypedTexts(const std::shared_ptr<const TLexicon>& ALexicon,
+                                       const std::u16string& ASentence)
+{
+    TAnagramSearch Search(ALexicon, TallyOf(ASentence));
+    TAnagramQuery Query;
+    Query.Remainder = TallyOf(ASentence);
+    Query.Limit = 1;
+    std::u16string Anagram;
+    Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+        for (const std::u16string& Word : ABatch.front())
+            Anagram += Word + u" ";
+        return true;
+    });
+    return {ASentence, Anagram};
+}
+
+// One search object kept across the keystrokes, as the window keeps it
+// while the sentence stays; each keystroke asks with a 16 ms budget.
+void BM_FinishablePerKeystroke(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    const std::u16string& Text = Sentence(State.range(0));
+    const TLetters Letters = TallyOf(Text);
+    std::vector<double> Times;
+    std::size_t Answered = 0;
+    for (auto _ : State) {
+        for (const std::u16string& Typed : TypedTexts(Lexicon, Text)) {
+            TAnagramSearch Search(Lexicon, Letters);
+            for (std::size_t End = 0; End <= Typed.size(); ++End) {
+                TLetters Remainder = Letters;
+                const TLetters Used = TallyOf(std::u16string_view(Typed).substr(0, End));
+                for (char16_t L = u'A'; L <= u'Z'; ++L)
+                    Remainder[L] -= Used[L];
+                const TClock::time_point Start = TClock::now();
+                const TFinishability Answer = Search.Finishable(Remainder, 16ms);
+                Times.push_back(MillisecondsSince(Start));
+                Answered += Answer.State != TFinishable::Unknown;
+            }
+        }
+    }
+    State.counters["letters"] = LetterCount(Letters);
+    State.counters["keystrokes"] = static_cast<double>(Times.size());
+    State.counters["answered_pct"] =
+        100.0 * static_cast<double>(Answered) / static_cast<double>(Times.size());
+    State.counters["key_p50_ms"] = Percentile(Times, 0.50);
+    State.counters["key_p99_ms"] = Percentile(Times, 0.99);
+    State.counters["key_max_ms"] = Percentile(Times, 1.0);
+}
+BENCHMARK(BM_FinishablePerKeystroke)
+    ->Arg(20)
+    ->Arg(35)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Results handed to a consumer that counts them.
+void BM_ResultsPerSecond(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    const TLetters Letters = TallyOf(Sentence(50));
+    std::size_t Results = 0;
+    for (auto _ : State) {
+        TAnagramSearch Search(Lexicon, Letters);
+        TAnagramQuery Query;
+        Query.Remainder = Letters;
+        Query.Limit = 3'000'000;
+        Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+            Results += ABatch.size();
+            return true;
+        });
+    }
+    State.counters["results_per_s"] =
+        benchmark::Counter(static_cast<double>(Results), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ResultsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
