@@ -42,11 +42,11 @@ void TAnagramEnumerator::Search(const TLetterCounts& ARemainder, uint32_t ALette
         return;
     }
     if (AWordsLeft == 2) {
-        LastTwoWords(ARemainder, AFrom);
+        LastTwoWords(ARemainder, ALetters, AFrom);
         return;
     }
-    std::vector<uint32_t>& Fitting = FFitting[ADepth];
-    const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, Fitting);
+    const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, FFitting[ADepth]);
+    const std::span<const uint32_t> Fitting(FFitting[ADepth].data(), Pivot.Fitting);
     // Too few words left for the letters, even with the longest entry.
     if (Pivot.Holders == 0 ||
         (AWordsLeft != AnyNumber && AWordsLeft * FEntries[Fitting.front()].Length < ALetters))
@@ -59,8 +59,11 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
                                 std::size_t ADepth)
 {
     const uint32_t WordsLeft = AWordsLeft == AnyNumber ? AnyNumber : AWordsLeft - 1;
+    const uint32_t Shortest = ShortestFirst(ALetters, WordsLeft, FEntries[AFitting.front()].Length);
     for (const uint32_t I : AFitting) {
         const TSentenceEntries::TEntry& Entry = FEntries[I];
+        if (Entry.Length < Shortest)
+            break;
         if (!(Entry.Mask >> ALetter & 1) || !Allowed(I))
             continue;
         const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
@@ -79,11 +82,11 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
 bool TAnagramEnumerator::WorthEntering(const TLetterCounts& ARemainder,
                                        std::span<const uint32_t> AFitting, uint32_t AWordsLeft)
 {
-    if (ARemainder == TLetterCounts{})
+    if (CountsEmpty(ARemainder))
         return true;
     // The last words are looked up at once: proving first would cost more.
     if (AWordsLeft <= 2)
-        return FMemo.Lookup(ARemainder, FMinLength) != TAnagramMemo::TKnown::None;
+        return FMemo.Lookup(FEntries.KeyOf(ARemainder), FMinLength) != TAnagramMemo::TKnown::None;
     return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some;
 }
 
@@ -97,9 +100,12 @@ void TAnagramEnumerator::LastWord(const TLetterCounts& ARemainder)
     FChosen.pop_back();
 }
 
-void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder,
+void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t ALetters,
                                       std::span<const uint32_t> AFrom)
 {
+    if (AFrom.empty())
+        return;
+    const uint32_t Shortest = ShortestFirst(ALetters, 1, FEntries[AFrom.front()].Length);
     const int Letter = RarestLetter(ARemainder);
     const std::vector<uint32_t>& Holding = FEntries.Holding(Letter);
     const std::span<const uint32_t> Candidates =
@@ -107,13 +113,15 @@ void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder,
     const uint32_t Mask = TSentenceEntries::MaskOf(ARemainder);
     for (const uint32_t I : Candidates) {
         const TSentenceEntries::TEntry& Entry = FEntries[I];
+        if (Entry.Length < Shortest)
+            break;
         if (!(Entry.Mask >> Letter & 1) || Entry.Length < FMinLength || (Entry.Mask & ~Mask) != 0 ||
             !CountsWithin(Entry.Counts, ARemainder) || !Allowed(I))
             continue;
         FChosen.push_back(I);
         FRules.push_back(TRule{Letter, I});
         const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
-        if (Rest == TLetterCounts{})
+        if (CountsEmpty(Rest))
             Give();
         else
             LastWord(Rest);
@@ -122,6 +130,14 @@ void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder,
         if (FControl.Stopped())
             return;
     }
+}
+
+uint32_t TAnagramEnumerator::ShortestFirst(uint32_t ALetters, uint32_t AWordsAfter,
+                                           uint32_t ALongest)
+{
+    if (AWordsAfter == AnyNumber || AWordsAfter * ALongest >= ALetters)
+        return 0;
+    return ALetters - AWordsAfter * ALongest;
 }
 
 int TAnagramEnumerator::RarestLetter(const TLetterCounts& ARemainder) const

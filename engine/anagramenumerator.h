@@ -49,7 +49,12 @@ private:
     bool WorthEntering(const TLetterCounts& ARemainder, std::span<const uint32_t> AFitting,
                        uint32_t AWordsLeft);
     void LastWord(const TLetterCounts& ARemainder);
-    void LastTwoWords(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom);
+    // AFrom holds every entry that fits, longest first.
+    void LastTwoWords(const TLetterCounts& ARemainder, uint32_t ALetters,
+                      std::span<const uint32_t> AFrom);
+    // The shortest an entry may be when AWordsAfter words no longer than
+    // ALongest must spell the rest of ALetters.
+    static uint32_t ShortestFirst(uint32_t ALetters, uint32_t AWordsAfter, uint32_t ALongest);
     int RarestLetter(const TLetterCounts& ARemainder) const;
     bool Allowed(uint32_t AEntry) const;
     void Give();

@@ -24,15 +24,16 @@ TAnagramProver::TProof TAnagramProver::Prove(const TLetterCounts& ARemainder,
     // Each depth takes a letter at least: the lists never move while in use.
     if (FFitting.size() <= LetterTotal(ARemainder))
         FFitting.resize(LetterTotal(ARemainder) + 1);
-    return Search(ARemainder, AFrom, 0);
+    return Search(ARemainder, FEntries.KeyOf(ARemainder), AFrom, 0);
 }
 
 TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
+                                              const TRemainderKey& AKey,
                                               std::span<const uint32_t> AFrom, std::size_t ADepth)
 {
-    if (ARemainder == TLetterCounts{})
+    if (CountsEmpty(ARemainder))
         return TProof::Some;
-    switch (FMemo.Lookup(ARemainder, FMinLength)) {
+    switch (FMemo.Lookup(AKey, FMinLength)) {
     case TAnagramMemo::TKnown::None:
         return TProof::None;
     case TAnagramMemo::TKnown::Some:
@@ -42,15 +43,25 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
     }
     if (FControl.Step())
         return TProof::Stopped;
-    std::vector<uint32_t>& Fitting = FFitting[ADepth];
-    const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, Fitting);
+    const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, FFitting[ADepth]);
+    const std::span<const uint32_t> Fitting(FFitting[ADepth].data(), Pivot.Fitting);
+    if (Pivot.Holders == 0) {
+        FMemo.KeepNone(AKey, FMinLength);
+        return TProof::None;
+    }
+    const uint32_t PivotBit = 1u << Pivot.Letter;
+    // Most branches end in the memo: their slots load side by side.
+    for (const uint32_t I : Fitting)
+        if (FEntries[I].Mask & PivotBit)
+            FMemo.Prefetch(AKey - FEntries[I].Key);
     for (const uint32_t I : Fitting) {
         const TSentenceEntries::TEntry& Entry = FEntries[I];
-        if (Pivot.Holders == 0 || !(Entry.Mask >> Pivot.Letter & 1))
+        if (!(Entry.Mask & PivotBit))
             continue;
-        switch (Search(CountsMinus(ARemainder, Entry.Counts), Fitting, ADepth + 1)) {
+        switch (
+            Search(CountsMinus(ARemainder, Entry.Counts), AKey - Entry.Key, Fitting, ADepth + 1)) {
         case TProof::Some:
-            FMemo.KeepSome(ARemainder, FMinLength, I);
+            FMemo.KeepSome(AKey, FMinLength, I);
             return TProof::Some;
         case TProof::Stopped:
             return TProof::Stopped;
@@ -58,7 +69,7 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
             break;
         }
     }
-    FMemo.KeepNone(ARemainder, FMinLength);
+    FMemo.KeepNone(AKey, FMinLength);
     return TProof::None;
 }
 
@@ -69,9 +80,10 @@ std::vector<uint32_t> TAnagramProver::Example(TLetterCounts ARemainder, uint32_t
     std::iota(All.begin(), All.end(), 0u);
     while (ARemainder != TLetterCounts{}) {
         // The memo may have forgotten part of the way: prove it again.
-        std::optional<uint32_t> First = FMemo.FirstEntry(ARemainder, AMinLength);
+        const TRemainderKey Key = FEntries.KeyOf(ARemainder);
+        std::optional<uint32_t> First = FMemo.FirstEntry(Key, AMinLength);
         if (!First && Prove(ARemainder, All, AMinLength) == TProof::Some)
-            First = FMemo.FirstEntry(ARemainder, AMinLength);
+            First = FMemo.FirstEntry(Key, AMinLength);
         if (!First)
             return {};
         Chosen.push_back(*First);

@@ -32,8 +32,8 @@ public:
     std::vector<uint32_t> Example(TLetterCounts ARemainder, uint32_t AMinLength);
 
 private:
-    TProof Search(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
-                  std::size_t ADepth);
+    TProof Search(const TLetterCounts& ARemainder, const TRemainderKey& AKey,
+                  std::span<const uint32_t> AFrom, std::size_t ADepth);
 
     const TSentenceEntries& FEntries;
     TAnagramMemo& FMemo;

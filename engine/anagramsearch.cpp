@@ -71,7 +71,7 @@ struct TAnagramSearch::TState
     TAnagramMemo Memo;
 
     // A remainder beyond the sentence widens it, so that no entry is
-    // missed; what the memo knows holds for any sentence.
+    // missed.
     void Cover(const TLetterCounts& ARemainder)
     {
         if (CountsWithin(ARemainder, Entries->Sentence()))
@@ -80,8 +80,8 @@ struct TAnagramSearch::TState
         for (std::size_t I = 0; I < Wider.size(); ++I)
             Wider[I] = std::max(ARemainder[I], Entries->Sentence()[I]);
         Entries.emplace(*Lexicon, Wider);
-        // The memo names entries by their place here.
-        Memo.Clear();
+        // The memo's keys and entries are those of the sentence.
+        Memo.Reset(Entries->HasKeys());
     }
 };
 
@@ -90,6 +90,7 @@ TAnagramSearch::TAnagramSearch(std::shared_ptr<const TLexicon> ALexicon, const T
 {
     FState->Lexicon = std::move(ALexicon);
     FState->Entries.emplace(*FState->Lexicon, TSentenceEntries::CountsOf(ASentence));
+    FState->Memo.Reset(FState->Entries->HasKeys());
 }
 
 TAnagramSearch::~TAnagramSearch() = default;

@@ -31,23 +31,54 @@ uint32_t TSentenceEntries::MaskOf(const TLetterCounts& ACounts)
 TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence)
     : FLexicon(ALexicon), FSentence(ASentence)
 {
+    ChooseDigits();
     const uint32_t SentenceMask = MaskOf(ASentence);
     for (uint32_t E = 0; E < ALexicon.FEntries.size(); ++E) {
         const TLexicon::TEntry& Entry = ALexicon.FEntries[E];
         if ((Entry.Mask & ~SentenceMask) == 0 && CountsWithin(Entry.Counts, ASentence))
-            FEntries.push_back(TEntry{Entry.Counts, Entry.Mask, Entry.Length, E});
+            FEntries.push_back(
+                TEntry{Entry.Counts, KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E});
     }
     // Longest first, so that the results put long words first and the
     // longest entry that fits a remainder is the first one that does.
     std::stable_sort(FEntries.begin(), FEntries.end(),
                      [](const TEntry& A, const TEntry& B) { return A.Length > B.Length; });
     FByCounts.reserve(FEntries.size());
+    FMasks.reserve(FEntries.size());
     for (uint32_t I = 0; I < FEntries.size(); ++I) {
         FByCounts.emplace(FEntries[I].Counts, I);
+        FMasks.push_back(FEntries[I].Mask);
         for (int L = 0; L < LetterCount; ++L)
             if (FEntries[I].Mask >> L & 1)
                 FHolding[L].push_back(I);
     }
+}
+
+void TSentenceEntries::ChooseDigits()
+{
+    uint64_t Weight = 1;
+    bool bHigh = false;
+    for (int L = 0; L < LetterCount; ++L) {
+        if (FSentence[L] == 0)
+            continue;
+        const uint64_t Radix = FSentence[L] + 1u;
+        if (Weight > std::numeric_limits<uint64_t>::max() / Radix) {
+            bHasKeys = bHasKeys && !bHigh;
+            bHigh = true;
+            Weight = 1;
+        }
+        FDigitWeights[L] = Weight;
+        FDigitHigh[L] = bHigh;
+        Weight *= Radix;
+    }
+}
+
+TRemainderKey TSentenceEntries::KeyOf(const TLetterCounts& ARemainder) const
+{
+    TRemainderKey Key;
+    for (int L = 0; L < LetterCount; ++L)
+        (FDigitHigh[L] ? Key.High : Key.Low) += ARemainder[L] * FDigitWeights[L];
+    return Key;
 }
 
 uint32_t TSentenceEntries::CountAtLeast(uint32_t ALength) const
@@ -83,18 +114,25 @@ TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFr
 {
     const uint32_t Mask = MaskOf(ARemainder);
     std::array<uint32_t, LetterCount> Holders{};
-    AOut.clear();
+    // Written in place, without a check of the capacity per entry.
+    if (AOut.size() < AFrom.size())
+        AOut.resize(AFrom.size());
+    uint32_t* Out = AOut.data();
     for (const uint32_t I : AFrom) {
-        const TEntry& Entry = FEntries[I];
-        if ((Entry.Mask & ~Mask) != 0 || !CountsWithin(Entry.Counts, ARemainder))
+        // Most entries fail on a letter the remainder lacks: the masks lie
+        // apart, so that this test reads few cache lines.
+        if ((FMasks[I] & ~Mask) != 0 || !CountsWithin(FEntries[I].Counts, ARemainder))
             continue;
-        AOut.push_back(I);
-        for (uint32_t Bits = Entry.Mask; Bits != 0; Bits &= Bits - 1)
+        *Out++ = I;
+        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
             ++Holders[std::countr_zero(Bits)];
     }
     TPivot Pivot;
+    Pivot.Fitting = static_cast<uint32_t>(Out - AOut.data());
     for (int L = 0; L < LetterCount; ++L)
-        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Holders[L] < Pivot.Holders))
-            Pivot = TPivot{L, Holders[L]};
+        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Holders[L] < Pivot.Holders)) {
+            Pivot.Letter = L;
+            Pivot.Holders = Holders[L];
+        }
     return Pivot;
 }

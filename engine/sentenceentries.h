@@ -18,6 +18,11 @@
 // operation.
 using TLetterCounts = std::array<uint8_t, 32>;
 
+struct TLetterCountsHash
+{
+    std::size_t operator()(const TLetterCounts& ACounts) const;
+};
+
 // Whether APart takes no letter more often than AWhole holds it.
 inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole)
 {
@@ -29,6 +34,14 @@ inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole
     return Over == 0;
 }
 
+inline bool CountsEmpty(const TLetterCounts& ACounts)
+{
+    uint8_t Any = 0;
+    for (const uint8_t Count : ACounts)
+        Any |= Count;
+    return Any == 0;
+}
+
 // AWhole less APart, which must lie within it.
 inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCounts& APart)
 {
@@ -38,9 +51,20 @@ inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCount
     return Rest;
 }
 
-struct TLetterCountsHash
+// A remainder of one sentence as a number, unique to it: its counts are the
+// digits, each letter's running up to the sentence's count. The key of a
+// remainder less an entry is the remainder's key less the entry's.
+struct TRemainderKey
 {
-    std::size_t operator()(const TLetterCounts& ACounts) const;
+    uint64_t Low = 0;
+    uint64_t High = 0;
+
+    bool operator==(const TRemainderKey&) const = default;
+    TRemainderKey operator-(const TRemainderKey& APart) const
+    {
+        return TRemainderKey{Low - APart.Low, High - APart.High};
+    }
+    bool Empty() const { return (Low | High) == 0; }
 };
 
 // The letter sets of a lexicon that fit one sentence, longest first, as the
@@ -52,6 +76,7 @@ public:
     struct TEntry
     {
         TLetterCounts Counts;
+        TRemainderKey Key;
         uint32_t Mask;
         uint32_t Length;
         uint32_t LexiconEntry;
@@ -64,6 +89,8 @@ public:
         // 0 for A; -1 when the remainder has no letter.
         int Letter = -1;
         uint32_t Holders = 0;
+        // How many entries fit the remainder.
+        uint32_t Fitting = 0;
     };
 
     TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence);
@@ -72,6 +99,10 @@ public:
     static uint32_t MaskOf(const TLetterCounts& ACounts);
 
     const TLetterCounts& Sentence() const { return FSentence; }
+    // Whether the sentence's remainders have keys: those of a sentence of
+    // a few hundred letters may not fit in one.
+    bool HasKeys() const { return bHasKeys; }
+    TRemainderKey KeyOf(const TLetterCounts& ARemainder) const;
     std::size_t Size() const { return FEntries.size(); }
     const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
     // How many entries are at least ALength letters long: they come first.
@@ -81,8 +112,8 @@ public:
     // The entry spelt with exactly these letters, or none.
     std::optional<uint32_t> Exactly(const TLetterCounts& ACounts) const;
 
-    // The entries of AFrom that fit ARemainder, in their order, into AOut,
-    // and the pivot among them.
+    // The entries of AFrom that fit ARemainder, in their order, into the
+    // start of AOut (which it may lengthen), and the pivot among them.
     TPivot Fitting(std::span<const uint32_t> AFrom, const TLetterCounts& ARemainder,
                    std::vector<uint32_t>& AOut) const;
 
@@ -91,9 +122,16 @@ public:
     const std::u16string& Word(uint32_t AIndex, uint32_t AWord) const;
 
 private:
+    void ChooseDigits();
+
     const TLexicon& FLexicon;
     TLetterCounts FSentence;
+    // What a letter counts for in a key, and in which of its halves.
+    std::array<uint64_t, LetterCount> FDigitWeights{};
+    std::array<bool, LetterCount> FDigitHigh{};
+    bool bHasKeys = true;
     std::vector<TEntry> FEntries;
+    std::vector<uint32_t> FMasks;
     std::array<std::vector<uint32_t>, LetterCount> FHolding;
     std::unordered_map<TLetterCounts, uint32_t, TLetterCountsHash> FByCounts;
 };
