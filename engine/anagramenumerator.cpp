@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "anagramenumerator.h"
 
-#include <numeric>
-
 TAnagramEnumerator::TAnagramEnumerator(const TSentenceEntries& AEntries, TAnagramProver& AProver,
                                        TAnagramMemo& AMemo, TSearchControl& AControl)
     : FEntries(AEntries), FProver(AProver), FMemo(AMemo), FControl(AControl)
@@ -15,11 +13,10 @@ void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, uint32_t AMinLengt
     FMinLength = AMinLength;
     FChosen.clear();
     FRules.clear();
-    const uint32_t Letters = std::accumulate(ARemainder.begin(), ARemainder.end(), 0u);
+    const uint32_t Letters = CountsTotal(ARemainder);
     // Each depth takes a letter at least: the lists never move while in use.
     FFitting.resize(Letters + 1);
-    std::vector<uint32_t> All(FEntries.CountAtLeast(AMinLength));
-    std::iota(All.begin(), All.end(), 0u);
+    const std::span<const uint32_t> All = FEntries.AtLeast(AMinLength);
     const uint32_t WordsLeft = AMaxWords == 0 ? AnyNumber : AMaxWords;
     if (Letters > 0 && WordsLeft > 2 &&
         FProver.Prove(ARemainder, All, AMinLength) != TAnagramProver::TProof::Some)

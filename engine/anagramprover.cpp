@@ -1,17 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "anagramprover.h"
 
-#include <numeric>
-
-namespace {
-
-uint32_t LetterTotal(const TLetterCounts& ACounts)
-{
-    return std::accumulate(ACounts.begin(), ACounts.end(), 0u);
-}
-
-} // namespace
-
 TAnagramProver::TAnagramProver(const TSentenceEntries& AEntries, TAnagramMemo& AMemo,
                                TSearchControl& AControl)
     : FEntries(AEntries), FMemo(AMemo), FControl(AControl)
@@ -21,9 +10,10 @@ TAnagramProver::TProof TAnagramProver::Prove(const TLetterCounts& ARemainder,
                                              std::span<const uint32_t> AFrom, uint32_t AMinLength)
 {
     FMinLength = AMinLength;
+    FFound.clear();
     // Each depth takes a letter at least: the lists never move while in use.
-    if (FFitting.size() <= LetterTotal(ARemainder))
-        FFitting.resize(LetterTotal(ARemainder) + 1);
+    if (FFitting.size() <= CountsTotal(ARemainder))
+        FFitting.resize(CountsTotal(ARemainder) + 1);
     return Search(ARemainder, FEntries.KeyOf(ARemainder), AFrom, 0);
 }
 
@@ -62,6 +52,7 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
             Search(CountsMinus(ARemainder, Entry.Counts), AKey - Entry.Key, Fitting, ADepth + 1)) {
         case TProof::Some:
             FMemo.KeepSome(AKey, FMinLength, I);
+            FFound.push_back(I);
             return TProof::Some;
         case TProof::Stopped:
             return TProof::Stopped;
@@ -76,18 +67,23 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
 std::vector<uint32_t> TAnagramProver::Example(TLetterCounts ARemainder, uint32_t AMinLength)
 {
     std::vector<uint32_t> Chosen;
-    std::vector<uint32_t> All(FEntries.CountAtLeast(AMinLength));
-    std::iota(All.begin(), All.end(), 0u);
-    while (ARemainder != TLetterCounts{}) {
-        // The memo may have forgotten part of the way: prove it again.
-        const TRemainderKey Key = FEntries.KeyOf(ARemainder);
-        std::optional<uint32_t> First = FMemo.FirstEntry(Key, AMinLength);
-        if (!First && Prove(ARemainder, All, AMinLength) == TProof::Some)
-            First = FMemo.FirstEntry(Key, AMinLength);
-        if (!First)
+    while (!CountsEmpty(ARemainder)) {
+        // Proving again costs nothing where the memo knows the way; where it
+        // does not (it may have forgotten, or keep nothing), the search
+        // leaves the way it found.
+        if (Prove(ARemainder, FEntries.AtLeast(AMinLength), AMinLength) != TProof::Some)
             return {};
-        Chosen.push_back(*First);
-        ARemainder = CountsMinus(ARemainder, FEntries[*First].Counts);
+        if (FFound.empty()) {
+            const std::optional<uint32_t> First =
+                FMemo.FirstEntry(FEntries.KeyOf(ARemainder), AMinLength);
+            if (!First)
+                return {};
+            FFound.push_back(*First);
+        }
+        for (auto Entry = FFound.rbegin(); Entry != FFound.rend(); ++Entry) {
+            Chosen.push_back(*Entry);
+            ARemainder = CountsMinus(ARemainder, FEntries[*Entry].Counts);
+        }
     }
     return Chosen;
 }

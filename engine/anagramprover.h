@@ -42,4 +42,7 @@ private:
     // The entries that fit the remainder at each depth, kept to spare
     // allocations.
     std::vector<std::vector<uint32_t>> FFitting;
+    // The entries of the anagram the last proof found, last first, down to
+    // where the memo knew the rest.
+    std::vector<uint32_t> FFound;
 };

@@ -10,7 +10,6 @@
 #include "tally.h"
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
 
 namespace {
@@ -132,9 +131,7 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     if (Control.Stopped())
         return TFinishability{};
     TAnagramProver Prover(Entries, FState->Memo, Control);
-    std::vector<uint32_t> All(Entries.Size());
-    std::iota(All.begin(), All.end(), 0u);
-    switch (Prover.Prove(Remainder, All, 1)) {
+    switch (Prover.Prove(Remainder, Entries.AtLeast(1), 1)) {
     case TAnagramProver::TProof::None:
         return TFinishability{TFinishable::No, {}};
     case TAnagramProver::TProof::Stopped:
@@ -143,7 +140,7 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
         break;
     }
     std::vector<uint32_t> Example = Prover.Example(Remainder, 1);
-    if (Example.empty() && Remainder != TLetterCounts{})
+    if (Example.empty() && !CountsEmpty(Remainder))
         return TFinishability{};
     std::sort(Example.begin(), Example.end());
     TFinishability Answer{TFinishable::Yes, {}};

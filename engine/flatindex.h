@@ -84,6 +84,16 @@ public:
         return {ANumber, true};
     }
 
+    // The number kept for the key, if there is one.
+    template <typename TEqual> std::optional<uint32_t> Find(uint64_t AHash, TEqual AEqual) const
+    {
+        const auto Tag = static_cast<uint32_t>(AHash);
+        for (std::size_t I = Tag & Mask(); FSlots[I].Number != Free; I = (I + 1) & Mask())
+            if (FSlots[I].Tag == Tag && AEqual(FSlots[I].Number))
+                return FSlots[I].Number;
+        return std::nullopt;
+    }
+
     // Takes out the number kept for the key and gives it, if there is one.
     template <typename TEqual> std::optional<uint32_t> Erase(uint64_t AHash, TEqual AEqual)
     {

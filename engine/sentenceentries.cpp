@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sentenceentries.h"
 
-#include "flatindex.h"
-
 #include <bit>
 #include <limits>
 
-std::size_t TLetterCountsHash::operator()(const TLetterCounts& ACounts) const
+namespace {
+
+uint64_t HashOf(const TLetterCounts& ACounts)
 {
     return HashBytes(ACounts.data(), ACounts.size());
 }
+
+} // namespace
 
 TLetterCounts TSentenceEntries::CountsOf(const TLetters& ALetters)
 {
@@ -43,10 +45,12 @@ TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts
     // longest entry that fits a remainder is the first one that does.
     std::stable_sort(FEntries.begin(), FEntries.end(),
                      [](const TEntry& A, const TEntry& B) { return A.Length > B.Length; });
-    FByCounts.reserve(FEntries.size());
+    FByCounts.Reserve(FEntries.size());
+    FInOrder.reserve(FEntries.size());
     FMasks.reserve(FEntries.size());
     for (uint32_t I = 0; I < FEntries.size(); ++I) {
-        FByCounts.emplace(FEntries[I].Counts, I);
+        FByCounts.Insert(HashOf(FEntries[I].Counts), I, [](uint32_t) { return false; });
+        FInOrder.push_back(I);
         FMasks.push_back(FEntries[I].Mask);
         for (int L = 0; L < LetterCount; ++L)
             if (FEntries[I].Mask >> L & 1)
@@ -81,20 +85,19 @@ TRemainderKey TSentenceEntries::KeyOf(const TLetterCounts& ARemainder) const
     return Key;
 }
 
-uint32_t TSentenceEntries::CountAtLeast(uint32_t ALength) const
+std::span<const uint32_t> TSentenceEntries::AtLeast(uint32_t ALength) const
 {
     const auto End =
         std::partition_point(FEntries.begin(), FEntries.end(),
                              [&](const TEntry& AEntry) { return AEntry.Length >= ALength; });
-    return static_cast<uint32_t>(End - FEntries.begin());
+    return std::span<const uint32_t>(FInOrder).first(
+        static_cast<std::size_t>(End - FEntries.begin()));
 }
 
 std::optional<uint32_t> TSentenceEntries::Exactly(const TLetterCounts& ACounts) const
 {
-    const auto Found = FByCounts.find(ACounts);
-    if (Found == FByCounts.end())
-        return std::nullopt;
-    return Found->second;
+    return FByCounts.Find(HashOf(ACounts),
+                          [&](uint32_t AIndex) { return FEntries[AIndex].Counts == ACounts; });
 }
 
 uint32_t TSentenceEntries::WordCount(uint32_t AIndex) const

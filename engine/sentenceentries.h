@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "flatindex.h"
 #include "letters.h"
 #include "lexicon.h"
 
@@ -8,20 +9,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // A count per letter A to Z, padded so that comparing two is one vector
 // operation.
 using TLetterCounts = std::array<uint8_t, 32>;
-
-struct TLetterCountsHash
-{
-    std::size_t operator()(const TLetterCounts& ACounts) const;
-};
 
 // Whether APart takes no letter more often than AWhole holds it.
 inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole)
@@ -40,6 +36,11 @@ inline bool CountsEmpty(const TLetterCounts& ACounts)
     for (const uint8_t Count : ACounts)
         Any |= Count;
     return Any == 0;
+}
+
+inline uint32_t CountsTotal(const TLetterCounts& ACounts)
+{
+    return std::accumulate(ACounts.begin(), ACounts.end(), 0u);
 }
 
 // AWhole less APart, which must lie within it.
@@ -105,8 +106,8 @@ public:
     TRemainderKey KeyOf(const TLetterCounts& ARemainder) const;
     std::size_t Size() const { return FEntries.size(); }
     const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
-    // How many entries are at least ALength letters long: they come first.
-    uint32_t CountAtLeast(uint32_t ALength) const;
+    // The entries at least ALength letters long, in order.
+    std::span<const uint32_t> AtLeast(uint32_t ALength) const;
     // The entries that hold letter L (0 for A), in order.
     const std::vector<uint32_t>& Holding(int ALetter) const { return FHolding[ALetter]; }
     // The entry spelt with exactly these letters, or none.
@@ -133,5 +134,8 @@ private:
     std::vector<TEntry> FEntries;
     std::vector<uint32_t> FMasks;
     std::array<std::vector<uint32_t>, LetterCount> FHolding;
-    std::unordered_map<TLetterCounts, uint32_t, TLetterCountsHash> FByCounts;
+    TFlatIndex FByCounts;
+    // 0, 1, 2... for as many entries: the start of it lists those of at
+    // least a length.
+    std::vector<uint32_t> FInOrder;
 };

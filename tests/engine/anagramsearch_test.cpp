@@ -386,6 +386,26 @@ TEST(AnagramSearchTest, RemaindersBeyondTheSentenceAreSearchedInFull)
     EXPECT_EQ(Narrow.Finishable(Letters(u"AMOR"), 0ms).State, TFinishable::Yes);
 }
 
+// A sentence this long has remainders too many to number: the search goes
+// on without the memo.
+TEST(AnagramSearchTest, SentencesOfManyLettersAreSearchedAsWell)
+{
+    const std::vector<TWord> Words = FixtureWords();
+    TLetters Long;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Long[L] = 200;
+    TAnagramSearch Huge(LexiconOf(Words), Long);
+    TAnagramSearch Small(LexiconOf(Words), Letters(u"TEEREATTRAACOR"));
+    for (const std::u16string_view Remainder : {u"TEEREATTRAACOR", u"ACORT"}) {
+        TAnagramQuery Query;
+        Query.Remainder = Letters(Remainder);
+        EXPECT_EQ(Normalized(Collect(Huge, Query).Results, {}),
+                  Normalized(Collect(Small, Query).Results, {}));
+        EXPECT_EQ(Huge.Finishable(Query.Remainder, 0ms).State,
+                  Small.Finishable(Query.Remainder, 0ms).State);
+    }
+}
+
 struct TFinishCase
 {
     const char* Name;
