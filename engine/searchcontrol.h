@@ -47,7 +47,7 @@ public:
 private:
     // A step filters a list of entries at most: this many take well under a
     // millisecond.
-    static constexpr uint32_t StepsPerCheck = 256;
+    static constexpr uint32_t StepsPerCheck = 64;
 
     void Check();
 
