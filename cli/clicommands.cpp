@@ -2,6 +2,7 @@
 #include "clicommands.h"
 
 #include "anagramengine.h"
+#include "anagramsearch.h"
 #include "documentformat.h"
 #include "fileerror.h"
 #include "lexicon.h"
@@ -13,13 +14,19 @@
 #include "utf8.h"
 #include "wordlist.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
 #include <istream>
+#include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -51,6 +58,17 @@ constexpr const char* HelpText =
     "                             parole.txt and a, e, è, i, o. --each-line reads\n"
     "                             one ATTEMPT per line of standard input and prints\n"
     "                             one object per line\n"
+    "  anagrams [--dictionary FILE]... [--max-words N] [--min-length N]\n"
+    "           [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]\n"
+    "                             print the anagrams of the letters still free,\n"
+    "                             one JSON object {\"words\": [...]} per line, the\n"
+    "                             words as for words; then {\"done\": D, \"count\": C},\n"
+    "                             D true when the search was complete, false when\n"
+    "                             the limit (1000, or N; 0 for none) or the\n"
+    "                             timeout (none, or N ms) cut it. --max-words\n"
+    "                             counts the words found, --min-length their\n"
+    "                             letters; --contain puts TEXT's words first in\n"
+    "                             every result\n"
     "  --help                     print this text\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written or\n"
@@ -205,49 +223,66 @@ void Convert(const std::vector<std::string>& AArgs)
     Engine.Save(AArgs[2]);
 }
 
-struct TWordsArguments
+// What the commands on word lists were given; each command accepts only
+// some of the options and sets its own defaults.
+struct TListArguments
 {
     std::vector<std::string> Dictionaries;
-    std::size_t Limit = 200;
+    std::size_t Limit = 0;
     bool bEachLine = false;
+    uint32_t MaxWords = 0;
+    uint32_t MinLength = 0;
+    std::u16string Contain;
+    std::chrono::milliseconds Timeout{0};
     std::vector<std::u16string> Texts; // the sentence, then the attempt if given
 };
 
-std::size_t ParsedLimit(const std::string& AText)
+template <typename T> T ParsedNumber(const std::string& AOption, const std::string& AText)
 {
-    std::size_t Limit = 0;
-    const auto [End, Error] = std::from_chars(AText.data(), AText.data() + AText.size(), Limit);
+    T Number = 0;
+    const auto [End, Error] = std::from_chars(AText.data(), AText.data() + AText.size(), Number);
     if (AText.empty() || Error != std::errc() || End != AText.data() + AText.size())
-        throw EUsage("--limit takes a whole number, not '" + AText + "'");
-    return Limit;
+        throw EUsage(AOption + " takes a whole number, not '" + AText + "'");
+    return Number;
 }
 
-TWordsArguments ParsedWordsArguments(const std::vector<std::string>& AArgs)
+TListArguments ParsedListArguments(const std::vector<std::string>& AArgs,
+                                   std::initializer_list<std::string_view> AAccepted,
+                                   TListArguments ADefaults)
 {
-    TWordsArguments Result;
+    TListArguments Result = std::move(ADefaults);
     for (std::size_t I = 1; I < AArgs.size(); ++I) {
         const std::string& Arg = AArgs[I];
-        const bool bTakesValue = Arg == "--dictionary" || Arg == "--limit";
-        if (bTakesValue && I + 1 >= AArgs.size())
-            throw EUsage("option " + Arg + " needs a value");
-        if (Arg == "--dictionary")
-            Result.Dictionaries.push_back(AArgs[++I]);
-        else if (Arg == "--limit")
-            Result.Limit = ParsedLimit(AArgs[++I]);
-        else if (Arg == "--each-line")
-            Result.bEachLine = true;
-        else if (Arg.starts_with("--"))
-            throw EUsage("unknown option '" + Arg + "'");
-        else
+        if (!Arg.starts_with("--")) {
             Result.Texts.push_back(Decoded(Arg));
+            continue;
+        }
+        if (std::find(AAccepted.begin(), AAccepted.end(), Arg) == AAccepted.end())
+            throw EUsage("unknown option '" + Arg + "'");
+        if (Arg == "--each-line") {
+            Result.bEachLine = true;
+            continue;
+        }
+        if (I + 1 >= AArgs.size())
+            throw EUsage("option " + Arg + " needs a value");
+        const std::string& Value = AArgs[++I];
+        if (Arg == "--dictionary")
+            Result.Dictionaries.push_back(Value);
+        else if (Arg == "--limit")
+            Result.Limit = ParsedNumber<std::size_t>(Arg, Value);
+        else if (Arg == "--max-words")
+            Result.MaxWords = ParsedNumber<uint32_t>(Arg, Value);
+        else if (Arg == "--min-length")
+            Result.MinLength = ParsedNumber<uint32_t>(Arg, Value);
+        else if (Arg == "--contain")
+            Result.Contain = Decoded(Value);
+        else if (Arg == "--timeout-ms")
+            Result.Timeout = std::chrono::milliseconds(ParsedNumber<uint32_t>(Arg, Value));
     }
-    if (Result.Texts.empty() || Result.Texts.size() > (Result.bEachLine ? 1u : 2u))
-        throw EUsage(Result.bEachLine ? "words --each-line takes a SENTENCE"
-                                      : "words takes a SENTENCE and an optional ATTEMPT");
     return Result;
 }
 
-TWordList WordListFor(const TWordsArguments& AArguments)
+TWordList WordListFor(const TListArguments& AArguments)
 {
     if (AArguments.Dictionaries.empty())
         return DefaultWordList(ConfiguredWordListPath(), PersonalWordListPath());
@@ -257,13 +292,26 @@ TWordList WordListFor(const TWordsArguments& AArguments)
     return List;
 }
 
-void PrintWordsThatFit(const TSentenceView& AView, const TLetters& ASentence,
-                       std::u16string_view AAttempt, std::size_t ALimit, std::ostream& Out)
+// The letters still free once the attempt is taken from the sentence;
+// letters used in excess do not count against the rest.
+TLetters RemainderAfter(const TLetters& ASentence, std::u16string_view AAttempt)
 {
     TLetters Tally = ASentence;
     TAnagram::ProcessString(AAttempt, false, Tally);
+    return RemainderOf(Tally);
+}
+
+std::u16string_view TypedAttempt(const TListArguments& AArguments)
+{
+    return AArguments.Texts.size() > 1 ? std::u16string_view(AArguments.Texts[1])
+                                       : std::u16string_view();
+}
+
+void PrintWordsThatFit(const TSentenceView& AView, const TLetters& ASentence,
+                       std::u16string_view AAttempt, std::size_t ALimit, std::ostream& Out)
+{
     TWordQuery Query;
-    Query.Remainder = RemainderOf(Tally);
+    Query.Remainder = RemainderAfter(ASentence, AAttempt);
     Query.Limit = ALimit;
     const TWordMatches Matches = AView.Find(Query);
     nlohmann::ordered_json Result;
@@ -277,14 +325,18 @@ void PrintWordsThatFit(const TSentenceView& AView, const TLetters& ASentence,
 
 void Words(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out)
 {
-    const TWordsArguments Arguments = ParsedWordsArguments(AArgs);
+    TListArguments Defaults;
+    Defaults.Limit = 200;
+    const TListArguments Arguments =
+        ParsedListArguments(AArgs, {"--dictionary", "--limit", "--each-line"}, Defaults);
+    if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
+        throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
+                                         : "words takes a SENTENCE and an optional ATTEMPT");
     const TLexicon Lexicon(WordListFor(Arguments).Words());
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
     const TSentenceView View(Lexicon, Sentence);
     if (!Arguments.bEachLine) {
-        const std::u16string_view Attempt =
-            Arguments.Texts.size() > 1 ? std::u16string_view(Arguments.Texts[1]) : std::u16string_view();
-        PrintWordsThatFit(View, Sentence, Attempt, Arguments.Limit, Out);
+        PrintWordsThatFit(View, Sentence, TypedAttempt(Arguments), Arguments.Limit, Out);
         return;
     }
     std::string Line;
@@ -296,6 +348,93 @@ void Words(const std::vector<std::string>& AArgs, std::istream& In, std::ostream
             throw EUsage("a line of standard input is not valid UTF-8");
         PrintWordsThatFit(View, Sentence, *Attempt, Arguments.Limit, Out);
     }
+}
+
+// Escapes as a dumped JSON value does, short forms included. By hand
+// because a JSON value built per result made a million results half again
+// as slow to print.
+void AppendJsonString(std::string& AOut, std::string_view AText)
+{
+    AOut += '"';
+    for (const char C : AText) {
+        switch (C) {
+        case '"':
+            AOut += "\\\"";
+            break;
+        case '\\':
+            AOut += "\\\\";
+            break;
+        case '\b':
+            AOut += "\\b";
+            break;
+        case '\f':
+            AOut += "\\f";
+            break;
+        case '\n':
+            AOut += "\\n";
+            break;
+        case '\r':
+            AOut += "\\r";
+            break;
+        case '\t':
+            AOut += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(C) < 0x20) {
+                constexpr const char* Hex = "0123456789abcdef";
+                AOut += "\\u00";
+                AOut += Hex[static_cast<unsigned char>(C) >> 4];
+                AOut += Hex[C & 0xF];
+            } else {
+                AOut += C;
+            }
+        }
+    }
+    AOut += '"';
+}
+
+// One line per result, a batch written at once: a long search shows its
+// results as it goes without paying a write per line.
+void Anagrams(const std::vector<std::string>& AArgs, std::ostream& Out)
+{
+    TListArguments Defaults;
+    Defaults.Limit = 1000;
+    const TListArguments Arguments = ParsedListArguments(
+        AArgs,
+        {"--dictionary", "--limit", "--max-words", "--min-length", "--contain", "--timeout-ms"},
+        Defaults);
+    if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
+        throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
+    const auto Lexicon = std::make_shared<const TLexicon>(WordListFor(Arguments).Words());
+    const TLetters Sentence = TallyOf(Arguments.Texts[0]);
+    TAnagramSearch Search(Lexicon, Sentence);
+    TAnagramQuery Query;
+    Query.Remainder = RemainderAfter(Sentence, TypedAttempt(Arguments));
+    Query.Contain = Arguments.Contain;
+    Query.MaxWords = Arguments.MaxWords;
+    Query.MinLength = Arguments.MinLength;
+    Query.Limit = Arguments.Limit;
+    Query.Budget = Arguments.Timeout;
+    std::string Lines;
+    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+        Lines.clear();
+        for (const TAnagramWords& Result : ABatch) {
+            Lines += "{\"words\":[";
+            for (std::size_t I = 0; I < Result.size(); ++I) {
+                if (I > 0)
+                    Lines += ',';
+                AppendJsonString(Lines, Utf16ToUtf8(Result[I]));
+            }
+            Lines += "]}\n";
+        }
+        Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
+        // No point searching on for output nobody gets.
+        return Out.good();
+    });
+    Out << "{\"done\":" << (Outcome.End == TSearchEnd::Complete ? "true" : "false")
+        << ",\"count\":" << Outcome.Count << "}\n";
+    if (!Out.flush())
+        throw EFileError("cannot write the results to standard output");
 }
 
 } // namespace
@@ -321,6 +460,8 @@ int RunCli(const std::vector<std::string>& AArgs, std::istream& In, std::ostream
             Convert(AArgs);
         else if (Command == "words")
             Words(AArgs, In, Out);
+        else if (Command == "anagrams")
+            Anagrams(AArgs, Out);
         else
             throw EUsage("unknown command '" + Command + "'");
         return ExitSuccess;

@@ -463,4 +463,205 @@ TEST(CliWordsTest, InvalidUtf8OnALineStopsWithAUsageError)
     EXPECT_EQ(nlohmann::json::parse(R.Out.substr(0, R.Out.find('\n')))["count"], 1);
 }
 
+// A list small enough to know every anagram of "Rosa" by hand: AORS is
+// rosa, orsa; ars+o; so+ra; so+a+r; as+or; as+o+r.
+class CliAnagramsTest : public testing::Test
+{
+protected:
+    CliAnagramsTest() { WriteBytes(List, "rosa\norsa\nars\nso\nra\nas\nor\na\no\nr\n"); }
+
+    TTempFolder Folder;
+    const std::string List = Folder.File("parole.txt");
+};
+
+using TResults = std::vector<std::vector<std::string>>;
+
+struct TAnagramsOutput
+{
+    TResults Results;
+    nlohmann::json Last;
+};
+
+// The results in a fixed order: the first APrefix words of each as given,
+// the words found sorted, then the results sorted.
+TAnagramsOutput ParsedAnagrams(const std::string& AOut, std::size_t APrefix)
+{
+    TAnagramsOutput Output;
+    std::istringstream Lines(AOut);
+    std::vector<std::string> All;
+    for (std::string Line; std::getline(Lines, Line);)
+        All.push_back(Line);
+    if (All.empty())
+        return Output;
+    Output.Last = nlohmann::json::parse(All.back());
+    All.pop_back();
+    for (const std::string& Line : All) {
+        const auto Json = nlohmann::json::parse(Line);
+        EXPECT_EQ(Json.size(), 1u) << Line;
+        std::vector<std::string> Words = WordsOf(Json);
+        EXPECT_GE(Words.size(), APrefix) << Line;
+        std::sort(Words.begin() + static_cast<std::ptrdiff_t>(std::min(APrefix, Words.size())),
+                  Words.end());
+        Output.Results.push_back(std::move(Words));
+    }
+    std::sort(Output.Results.begin(), Output.Results.end());
+    return Output;
+}
+
+struct TAnagramsCase
+{
+    const char* Name;
+    std::vector<std::string> Args; // after --dictionary LIST, the texts included
+    std::size_t Prefix;            // words of --contain, first in every result
+    TResults Results;              // in the order ParsedAnagrams gives
+
+    friend void PrintTo(const TAnagramsCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliAnagramsCaseTest : public CliAnagramsTest,
+                            public testing::WithParamInterface<TAnagramsCase>
+{
+};
+
+TEST_P(CliAnagramsCaseTest, PrintsEveryResultThenDone)
+{
+    std::vector<std::string> Args = {"anagrams", "--dictionary", List};
+    Args.insert(Args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    const TRun R = RunCommand(Args);
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const TAnagramsOutput Output = ParsedAnagrams(R.Out, GetParam().Prefix);
+    EXPECT_EQ(Output.Results, GetParam().Results);
+    EXPECT_EQ(Output.Last, (nlohmann::json{{"done", true}, {"count", GetParam().Results.size()}}));
+}
+
+const TResults AllOfRosa = {{"a", "r", "so"}, {"ars", "o"}, {"as", "o", "r"}, {"as", "or"},
+                            {"orsa"},         {"ra", "so"}, {"rosa"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliAnagramsCaseTest,
+    testing::Values(
+        TAnagramsCase{"any", {"Rosa"}, 0, AllOfRosa},
+        TAnagramsCase{"no_limit", {"--limit", "0", "Rosa"}, 0, AllOfRosa},
+        TAnagramsCase{"limit_above_the_count", {"--limit", "8", "Rosa"}, 0, AllOfRosa},
+        TAnagramsCase{"generous_timeout", {"--timeout-ms", "60000", "Rosa"}, 0, AllOfRosa},
+        TAnagramsCase{"two_words",
+                      {"--max-words", "2", "Rosa"},
+                      0,
+                      {{"ars", "o"}, {"as", "or"}, {"orsa"}, {"ra", "so"}, {"rosa"}}},
+        TAnagramsCase{"one_word", {"--max-words", "1", "Rosa"}, 0, {{"orsa"}, {"rosa"}}},
+        TAnagramsCase{"two_letters_or_more",
+                      {"--min-length", "2", "Rosa"},
+                      0,
+                      {{"as", "or"}, {"orsa"}, {"ra", "so"}, {"rosa"}}},
+        TAnagramsCase{"contain", {"--contain", "so", "Rosa"}, 1, {{"so", "a", "r"}, {"so", "ra"}}},
+        // The words of TEXT stand as typed and are not counted by --max-words.
+        TAnagramsCase{"contain_two_words",
+                      {"--contain", "O r", "--max-words", "1", "rosa"},
+                      2,
+                      {{"O", "r", "as"}}},
+        TAnagramsCase{"contain_beyond_the_letters", {"--contain", "rose", "Rosa"}, 1, {}},
+        TAnagramsCase{"attempt", {"Rosa", "os"}, 0, {{"a", "r"}, {"ra"}}},
+        // S and Z used in excess leave A, O, R to the rest.
+        TAnagramsCase{
+            "attempt_in_excess", {"Rosa", "ssz"}, 0, {{"a", "o", "r"}, {"a", "or"}, {"o", "ra"}}},
+        TAnagramsCase{"none", {"Rossi"}, 0, {}},
+        // Nothing left has one anagram: no words.
+        TAnagramsCase{"empty_remainder", {"Rosa", "orsa"}, 0, {{}}},
+        TAnagramsCase{"contain_all", {"--contain", "rosa", "Rosa"}, 1, {{"rosa"}}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+class CliAnagramsLimitTest : public CliAnagramsTest, public testing::WithParamInterface<std::size_t>
+{
+};
+
+// A limit reached cannot tell whether more were to come, so the search is
+// not reported done, even when the limit is exactly the number there are.
+TEST_P(CliAnagramsLimitTest, CutsTheSearchShortOfDone)
+{
+    const std::size_t Limit = GetParam();
+    const TRun R =
+        RunCommand({"anagrams", "--dictionary", List, "--limit", std::to_string(Limit), "Rosa"});
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const TAnagramsOutput Output = ParsedAnagrams(R.Out, 0);
+    ASSERT_EQ(Output.Results.size(), Limit);
+    for (const std::vector<std::string>& Result : Output.Results)
+        EXPECT_NE(std::find(AllOfRosa.begin(), AllOfRosa.end(), Result), AllOfRosa.end());
+    EXPECT_EQ(std::adjacent_find(Output.Results.begin(), Output.Results.end()),
+              Output.Results.end());
+    EXPECT_EQ(Output.Last, (nlohmann::json{{"done", false}, {"count", Limit}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CliAnagramsLimitTest, testing::Values(1u, 3u, 7u),
+                         [](const auto& Info) { return std::to_string(Info.param); });
+
+// Byte for byte: UTF-8 words, one compact object per line, the list read
+// through its CRLF line ends.
+TEST(CliAnagramsOutputTest, WritesCompactLinesInUtf8)
+{
+    const TRun R = RunCommand({"anagrams", "--dictionary", ItalianList, "Città"});
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    EXPECT_EQ(R.Out, "{\"words\":[\"città\"]}\n{\"done\":true,\"count\":1}\n");
+}
+
+TEST_F(CliAnagramsTest, WordsNeedingEscapesAreValidJson)
+{
+    WriteBytes(List, "\"ro\"\nsa\\\n");
+    const TRun R = RunCommand({"anagrams", "--dictionary", List, "rosa"});
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const TAnagramsOutput Output = ParsedAnagrams(R.Out, 0);
+    EXPECT_EQ(Output.Results, (TResults{{"\"ro\"", "sa\\"}}));
+}
+
+// Fails every write, as a full disk or a closed pipe would.
+class TFailingBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(CliAnagramsTest, OutputThatCannotBeWrittenExits1)
+{
+    TFailingBuffer Buffer;
+    std::ostream Out(&Buffer);
+    std::istringstream In;
+    std::ostringstream Err;
+    EXPECT_EQ(RunCli({"anagrams", "--dictionary", List, "Rosa"}, In, Out, Err), ExitFileError);
+    EXPECT_NE(Err.str().find("standard output"), std::string::npos) << Err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anagrams, CliWordsErrorTest,
+    testing::Values(
+        TWordsErrorCase{"no_sentence", {"anagrams", "--dictionary", ItalianList}, ExitUsage},
+        TWordsErrorCase{
+            "too_many_texts", {"anagrams", "--dictionary", ItalianList, "a", "b", "c"}, ExitUsage},
+        TWordsErrorCase{"word_max_words", {"anagrams", "--max-words", "tre", "a"}, ExitUsage},
+        TWordsErrorCase{"negative_min_length", {"anagrams", "--min-length", "-1", "a"}, ExitUsage},
+        TWordsErrorCase{"fraction_timeout", {"anagrams", "--timeout-ms", "1.5", "a"}, ExitUsage},
+        TWordsErrorCase{
+            "huge_max_words", {"anagrams", "--max-words", "99999999999", "a"}, ExitUsage},
+        TWordsErrorCase{"empty_limit", {"anagrams", "--limit", "", "a"}, ExitUsage},
+        TWordsErrorCase{"contain_without_value", {"anagrams", "a", "--contain"}, ExitUsage},
+        TWordsErrorCase{"timeout_without_value", {"anagrams", "a", "--timeout-ms"}, ExitUsage},
+        TWordsErrorCase{"unknown_option", {"anagrams", "--fast", "a"}, ExitUsage},
+        TWordsErrorCase{"words_only_option", {"anagrams", "--each-line", "a"}, ExitUsage},
+        TWordsErrorCase{"anagrams_only_option", {"words", "--max-words", "2", "a"}, ExitUsage},
+        TWordsErrorCase{"invalid_utf8_contain",
+                        {"anagrams", "--dictionary", ItalianList, "--contain", "\xff", "a"},
+                        ExitUsage},
+        TWordsErrorCase{
+            "missing_dictionary",
+            {"anagrams", "--dictionary", ItalianList, "--dictionary", "/nessuna/lista.txt", "a"},
+            ExitFileError}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(CliAnagramsOutputTest, MissingDictionaryIsNamedOnStandardError)
+{
+    const TRun R = RunCommand({"anagrams", "--dictionary", "/nessuna/lista.txt", "a"});
+    EXPECT_EQ(R.Code, ExitFileError);
+    EXPECT_NE(R.Err.find("\"/nessuna/lista.txt\""), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Out, "");
+}
+
 } // namespace
