@@ -39,8 +39,10 @@ void TWordSearch::Load(const std::string& AListPath, const std::string& APersona
             QMetaObject::invokeMethod(
                 this,
                 [this, Number, Loaded] {
-                    if (Number == FLatestLoad.load())
-                        emit loaded(Loaded.Count, Loaded.AverageVowels);
+                    if (Number != FLatestLoad.load())
+                        return;
+                    emit lexiconChanged(Loaded.Lexicon);
+                    emit loaded(Loaded.Count, Loaded.AverageVowels);
                 },
                 Qt::QueuedConnection);
         } catch (const std::exception& Error) {
@@ -48,8 +50,10 @@ void TWordSearch::Load(const std::string& AListPath, const std::string& APersona
             QMetaObject::invokeMethod(
                 this,
                 [this, Number, Message] {
-                    if (Number == FLatestLoad.load())
-                        emit loadFailed(Message);
+                    if (Number != FLatestLoad.load())
+                        return;
+                    emit lexiconChanged(nullptr);
+                    emit loadFailed(Message);
                 },
                 Qt::QueuedConnection);
         }

@@ -45,6 +45,8 @@ public:
 
 signals:
     void loaded(std::size_t ACount, int AAverageVowels);
+    // With every load: the words read, shared read-only; null when it failed.
+    void lexiconChanged(std::shared_ptr<const TLexicon> ALexicon);
     void loadFailed(const QString& AMessage);
     void found(const TWordMatches& AMatches);
 

@@ -23,8 +23,9 @@ TLoadedWords TWordWorker::Load(const std::string& AListPath, const std::string& 
 {
     Forget();
     std::vector<TWord> Words = DefaultWordList(AListPath, APersonalPath).Words();
-    TLoadedWords Loaded{Words.size(), AverageVowels(Words)};
+    TLoadedWords Loaded{Words.size(), AverageVowels(Words), nullptr};
     FLexicon = std::make_shared<const TLexicon>(std::move(Words));
+    Loaded.Lexicon = FLexicon;
     return Loaded;
 }
 

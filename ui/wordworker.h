@@ -13,6 +13,8 @@ struct TLoadedWords
     std::size_t Count = 0;
     // The share of vowels among all the letters of the words, in percent.
     int AverageVowels = 0;
+    // Shared with the anagram searches; it never changes.
+    std::shared_ptr<const TLexicon> Lexicon;
 };
 
 // The word set and the search state that live on the search thread: only
