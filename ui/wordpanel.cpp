@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wordpanel.h"
 
+#include "anagramjobs.h"
+#include "elidedlabel.h"
 #include "lexicon.h"
 #include "tally.h"
 #include "wordlistmodel.h"
@@ -33,6 +35,14 @@ bool IsEmpty(const TLetters& ALetters)
     return ALetters == TLetters();
 }
 
+bool HasExcess(const TLetters& ATally)
+{
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        if (ATally[L] < 0)
+            return true;
+    return false;
+}
+
 QString LoadingText()
 {
     return QStringLiteral("Caricamento delle parole\u2026");
@@ -56,7 +66,8 @@ int WidestText(const QWidget* AWidget, std::initializer_list<QString> ATexts)
 } // namespace
 
 TWordPanel::TWordPanel(QWidget* AParent)
-    : QWidget(AParent), FSearch(new TWordSearch(this)), FModel(new TWordListModel(this))
+    : QWidget(AParent), FSearch(new TWordSearch(this)), FJobs(new TAnagramJobs(this)),
+      FModel(new TWordListModel(this))
 {
     setObjectName(QStringLiteral("panWords"));
     SetupList();
@@ -74,6 +85,8 @@ TWordPanel::TWordPanel(QWidget* AParent)
     FilterCaption->setBuddy(FFilter);
     FVowels = NamedLabel(QStringLiteral("lblVowelShare"), VowelText({}, -1), this);
     FVowels->setMinimumWidth(WidestText(FVowels, {QStringLiteral("Vocali: 100% (media 100%)")}));
+    FFinishable = new TElidedLabel(this);
+    FFinishable->setObjectName(QStringLiteral("lblFinishable"));
     FAlphabetical = new QCheckBox(QStringLiteral("Or&dine alfabetico"), this);
     FAlphabetical->setObjectName(QStringLiteral("chkAlphabetical"));
 
@@ -89,16 +102,19 @@ TWordPanel::TWordPanel(QWidget* AParent)
     Layout->addWidget(FilterCaption, 2, 0);
     Layout->addWidget(FFilter, 2, 1);
     Layout->addWidget(FVowels, 3, 0, 1, 2);
-    Layout->addWidget(FAlphabetical, 4, 0, 1, 2);
+    Layout->addWidget(FFinishable, 4, 0, 1, 2);
+    Layout->addWidget(FAlphabetical, 5, 0, 1, 2);
     Layout->setRowStretch(1, 1);
     setTabOrder(FList, FFilter);
     setTabOrder(FFilter, FAlphabetical);
 
     connect(FFilter, &QLineEdit::textChanged, this, &TWordPanel::PostSearch);
     connect(FAlphabetical, &QCheckBox::toggled, this, &TWordPanel::PostSearch);
+    connect(FSearch, &TWordSearch::lexiconChanged, this, &TWordPanel::TakeLexicon);
     connect(FSearch, &TWordSearch::loaded, this, &TWordPanel::Loaded);
     connect(FSearch, &TWordSearch::loadFailed, this, &TWordPanel::LoadFailed);
     connect(FSearch, &TWordSearch::found, this, &TWordPanel::Found);
+    connect(FJobs, &TAnagramJobs::finishable, this, &TWordPanel::ShowFinishable);
 }
 
 void TWordPanel::SetupList()
@@ -145,6 +161,23 @@ QString TWordPanel::VowelText(const TLetters& ARemainder, int AAverage)
     return QStringLiteral("Vocali: %1 (media %2%)").arg(Share).arg(AAverage);
 }
 
+QString TWordPanel::FinishableText(const TFinishability& AAnswer)
+{
+    switch (AAnswer.State) {
+    case TFinishable::Yes: {
+        QStringList Words;
+        for (const std::u16string& Word : AAnswer.Example)
+            Words.append(QString::fromStdU16String(Word));
+        return QStringLiteral("Completabile: ") + Words.join(u' ');
+    }
+    case TFinishable::No:
+        return QStringLiteral("Non completabile");
+    case TFinishable::Unknown:
+        break;
+    }
+    return QStringLiteral("Verifica in corso\u2026");
+}
+
 void TWordPanel::Load(const std::string& AListPath, const std::string& APersonalPath)
 {
     FListPath = AListPath;
@@ -159,13 +192,32 @@ void TWordPanel::Reload()
     Load(FListPath, FPersonalPath);
 }
 
-void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ARemainder)
+void TWordPanel::LoadNow()
 {
-    FSentence = ASentence;
-    FRemainder = ARemainder;
+    // A list that could not be read is tried again: it may be there now.
+    if (FLoadWanted || FState == TState::NoList)
+        PostLoad();
+}
+
+void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally)
+{
+    if (ASentence != FSentence) {
+        FSentence = ASentence;
+        FSentenceLetters = TallyOf(FSentence);
+    }
+    FTally = ATally;
+    FRemainder = RemainderOf(ATally);
     FVowels->setText(VowelText(FRemainder, FAverageVowels));
-    if (isVisible())
+    if (isVisible()) {
         PostSearch();
+        AskFinishable();
+    }
+}
+
+void TWordPanel::SetExcessColor(const QColor& AColor)
+{
+    FExcessColor = AColor;
+    ColorFinishable();
 }
 
 void TWordPanel::SetPreferredWidth(int AWidth)
@@ -189,6 +241,7 @@ void TWordPanel::showEvent(QShowEvent* AEvent)
     QWidget::showEvent(AEvent);
     // What changed while hidden was not asked for.
     PostSearch();
+    AskFinishable();
 }
 
 // Reading a list takes a core for a while: not before the window is on
@@ -215,6 +268,43 @@ void TWordPanel::PostSearch()
 {
     FSearch->Search(FSentence, FRemainder, FFilter->text().toStdU16String(),
                     FAlphabetical->isChecked());
+}
+
+// A complete attempt needs no more words, and one in excess cannot be
+// finished by adding any: nothing to say of either.
+void TWordPanel::AskFinishable()
+{
+    if (!FLexicon || IsEmpty(FRemainder) || HasExcess(FTally)) {
+        FJobs->Cancel();
+        bNotFinishable = false;
+        FFinishable->SetFullText(QString());
+        return;
+    }
+    FJobs->AskFinishable(FSentenceLetters, FRemainder);
+}
+
+void TWordPanel::ShowFinishable(const TFinishability& AAnswer)
+{
+    bNotFinishable = AAnswer.State == TFinishable::No;
+    ColorFinishable();
+    FFinishable->SetFullText(FinishableText(AAnswer));
+}
+
+// A dead end is shown in the colour of the letters used in excess.
+void TWordPanel::ColorFinishable()
+{
+    QPalette Palette = palette();
+    if (bNotFinishable)
+        Palette.setColor(QPalette::WindowText, FExcessColor);
+    FFinishable->setPalette(Palette);
+}
+
+void TWordPanel::TakeLexicon(std::shared_ptr<const TLexicon> ALexicon)
+{
+    FLexicon = std::move(ALexicon);
+    FJobs->SetLexicon(FLexicon);
+    emit lexiconChanged(FLexicon);
+    AskFinishable();
 }
 
 void TWordPanel::Loaded(std::size_t, int AAverageVowels)
