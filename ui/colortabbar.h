@@ -175,6 +175,8 @@ public:
 
     // Asks OnCanClose about the tab, then deletes it.
     void CloseTab(int AIndex);
+    // What a click on the new-tab button does.
+    void NewTabClicked();
 
 signals:
     void changed();
@@ -187,7 +189,6 @@ private:
     bool IsTab(int AIndex) const { return AIndex >= 0 && AIndex < Count(); }
     int InsertTab(const QString& ACaption);
     void Activate(int AIndex);
-    void NewTabClicked();
 
     TColorTabBar* FTabBar;
     QToolButton* FNewTab;

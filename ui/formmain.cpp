@@ -9,6 +9,7 @@
 #include "fileassociation.h"
 #include "fileerror.h"
 #include "formabout.h"
+#include "formcomplete.h"
 #include "letterboard.h"
 #include "personalwords.h"
 #include "programicon.h"
@@ -303,6 +304,9 @@ void TFormMain::SetupMenus()
                              QKeySequence(Qt::Key_F9));
     mnuWordPanel->setCheckable(true);
     connect(mnuWordPanel, &QAction::triggered, this, &TFormMain::mnuWordPanelClick);
+    connect(AddAction(Utilities, "mnuComplete", QStringLiteral("&Completa l'anagramma..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_K)),
+            &QAction::triggered, this, &TFormMain::mnuCompleteClick);
     Utilities->addSeparator();
     connect(AddAction(Utilities, "mnuAddAssociation",
                       QStringLiteral("A&ssocia questo programma con i file *.vbf")),
@@ -324,6 +328,7 @@ void TFormMain::FormCreate(const QString& AFileName)
     UpdateCaption();
     FConfig.OnConfigChanged = [this](TConfig&) { ConfigChanged(); };
     panData->ApplySettings(FConfig.Options());
+    panWords->SetExcessColor(ToQColor(FConfig.ColorExcess()));
     chkAllowExcess->setChecked(FConfig.AllowExcess());
     mnuWordPanel->setChecked(FConfig.WordPanel());
     panWords->setVisible(FConfig.WordPanel());
@@ -485,8 +490,7 @@ void TFormMain::LoadWords()
 void TFormMain::UpdateLetters()
 {
     panData->UpdateLetters(*FEngine, FConfig.Options());
-    panWords->ShowLetters(FEngine->Sentence(),
-                          RemainderOf(TallyOfAttempt(FEngine->CurrentAnagram())));
+    panWords->ShowLetters(FEngine->Sentence(), TallyOfAttempt(FEngine->CurrentAnagram()));
 }
 
 void TFormMain::UpdateCaption()
@@ -576,6 +580,7 @@ void TFormMain::ConfigChanged()
 {
     const TConfigOptions Options = FConfig.Options();
     panData->ApplySettings(Options);
+    panWords->SetExcessColor(ToQColor(Options.ColorExcess));
     // Setting the editors' font re-sizes the text they hold; the selection
     // and the document stay as they are.
     ApplyTextSize();
@@ -765,6 +770,43 @@ void TFormMain::mnuWordPanelClick(bool AShown)
     panWords->setVisible(AShown);
     FConfig.SetWordPanel(AShown);
     ReportErrors([this] { FConfig.SaveWordPanel(); });
+}
+
+// Nothing is left to complete in an attempt that is complete, and nothing
+// added completes one in excess.
+void TFormMain::mnuCompleteClick()
+{
+    const TAnagram& Attempt = FEngine->CurrentAnagram();
+    const TLetters Remainder = RemainderOf(TallyOfAttempt(Attempt));
+    if (Attempt.Status() == TAnagramStatus::asExcess || Remainder == TLetters()) {
+        FDialogs.Beep();
+        return;
+    }
+    if (!dlgComplete) {
+        dlgComplete = new TFormComplete(this);
+        connect(panWords, &TWordPanel::lexiconChanged, dlgComplete, &TFormComplete::SetLexicon);
+        connect(dlgComplete, &TFormComplete::completionChosen, this, &TFormMain::CompleteInNewTab);
+    }
+    dlgComplete->Ask(TallyOf(FEngine->Sentence()), Remainder);
+    if (panWords->Lexicon())
+        dlgComplete->SetLexicon(panWords->Lexicon());
+    else
+        panWords->LoadNow();
+    dlgComplete->open();
+}
+
+// The attempt completed stays as it was; its completion is a new attempt.
+void TFormMain::CompleteInNewTab(const QString& AWords)
+{
+    QString Text = EditorText(FEngine->CurrentAnagramString());
+    if (!Text.isEmpty() && !Text.back().isSpace())
+        Text += u' ';
+    Text += AWords;
+    tabCtrl->NewTabClicked();
+    QTextCursor Cursor = edtAnagram->textCursor();
+    Cursor.insertText(Text);
+    edtAnagram->setTextCursor(Cursor);
+    edtAnagram->setFocus();
 }
 
 void TFormMain::KeepWordPanelWidth()

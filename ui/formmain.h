@@ -19,6 +19,7 @@ class TAnagramEditor;
 class TColorTabControl;
 class TConfig;
 class TDialogs;
+class TFormComplete;
 class TLetterBoard;
 class TWordPanel;
 
@@ -98,6 +99,8 @@ private:
 
     // Word panel.
     void mnuWordPanelClick(bool AShown);
+    void mnuCompleteClick();
+    void CompleteInNewTab(const QString& AWords);
     void KeepWordPanelWidth();
     void edtAnagramContextMenu(const QPoint& APosition);
     QString SelectedWord() const;
@@ -133,5 +136,7 @@ private:
     QSplitter* splitWords;
     TWordPanel* panWords;
     QAction* mnuWordPanel;
+    // Made the first time it is asked for, then kept.
+    TFormComplete* dlgComplete = nullptr;
     QAction* mnuAddPersonalWord;
 };

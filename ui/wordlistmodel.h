@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// The words the panel lists, held as the search returned them; a row's
-// text is made only when a view asks for it, so a new result costs no
-// more than taking the vector over.
+// Lines of words, held as a search returned them; a row's text is made
+// only when a view asks for it, so a new result costs no more than taking
+// the vector over.
 class TWordListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -15,6 +15,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void SetWords(std::vector<std::u16string>&& AWords);
+    // Adds rows after the last, for results that come in batches.
+    void Append(std::vector<std::u16string>&& AWords);
     QString Word(int ARow) const;
 
     int rowCount(const QModelIndex& AParent = {}) const override;
