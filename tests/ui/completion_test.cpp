@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "anagramjobs.h"
+#include "elidedlabel.h"
+#include "formcomplete.h"
+#include "formmainfixture.h"
+#include "qttestmain.h"
+#include "tally.h"
+#include "wordpanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QSettings>
+#include <QSpinBox>
+#include <fstream>
+
+namespace {
+
+const QString FixtureList = QStringLiteral(VERBANTO_WORDS_DIR "/italiano-crlf.txt");
+
+QString Utf8(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+// Pixels of the excess colour (red by default) in what the widget paints.
+int RedPixels(QWidget* AWidget)
+{
+    const QImage Image = AWidget->grab().toImage();
+    int Count = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) {
+            const QColor Pixel = Image.pixelColor(X, Y);
+            Count += Pixel.red() > 160 && Pixel.green() < 90 && Pixel.blue() < 90;
+        }
+    return Count;
+}
+
+// Thirteen consonants: none of them is a word on its own.
+const QString PairLetters = QStringLiteral("bcdfghlmnprst");
+
+// Each of PairLetters ACount times.
+QString PairSentence(int ACount)
+{
+    QString Sentence;
+    for (QChar L : PairLetters)
+        Sentence += QString(ACount, L);
+    return Sentence;
+}
+
+} // namespace
+
+// Whether the letters left can be finished, in the word panel, and the
+// completions of an attempt in their own list, in the real window.
+class CompletionTest : public QObject, private TFormMainFixture
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void Texts_data();
+    void Texts();
+    void PanelSaysWhetherTheRestCanBeFinished_data();
+    void PanelSaysWhetherTheRestCanBeFinished();
+    void PanelSaysItIsCheckingWhileTheAnswerTakesLong();
+    void CompletionGoesIntoANewAttempt_data();
+    void CompletionGoesIntoANewAttempt();
+    void CompletionsKeepTheFields();
+    void ManyCompletionsAreCut();
+    void EscClosesTheListAndStopsTheSearch();
+    void NothingToCompleteBeeps();
+    void HiddenPanelStillGivesTheWords();
+
+private:
+    void StartOn(const QString& AList);
+    // Every two-letter word of PairLetters, doubles too: an odd count of
+    // each letter has no anagram in them, and showing that takes long.
+    QString PairList() const;
+    TWordPanel* Panel() const { return Child<TWordPanel>("panWords"); }
+    QString Finishable() const { return Child<TElidedLabel>("lblFinishable")->FullText(); }
+    TFormComplete* Completions() const { return Child<TFormComplete>("FormComplete"); }
+    QString CompletionCount() const { return Child<QLabel>("lblCompletionCount")->text(); }
+    QStringList Rows() const;
+    void TypeAttempt(const QString& AText);
+    void WaitLoaded() { QTRY_VERIFY(Panel()->Lexicon() != nullptr); }
+};
+
+void CompletionTest::init()
+{
+    Begin();
+}
+
+void CompletionTest::cleanup()
+{
+    End();
+}
+
+void CompletionTest::StartOn(const QString& AList)
+{
+    QSettings(SettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("MAIN/WORDLIST"), AList);
+    Start();
+}
+
+QString CompletionTest::PairList() const
+{
+    const QString Path = File("paia.txt");
+    std::ofstream Out(Path.toStdString());
+    for (qsizetype A = 0; A < PairLetters.size(); ++A)
+        for (qsizetype B = A; B < PairLetters.size(); ++B)
+            Out << PairLetters.at(A).toLatin1() << PairLetters.at(B).toLatin1() << '\n';
+    return Path;
+}
+
+QStringList CompletionTest::Rows() const
+{
+    QStringList Result;
+    const QAbstractItemModel* Model = Completions()->List()->model();
+    for (int Row = 0; Row < Model->rowCount(); ++Row)
+        Result.append(Model->index(Row, 0).data().toString());
+    return Result;
+}
+
+void CompletionTest::TypeAttempt(const QString& AText)
+{
+    Editor()->setFocus();
+    Type(Editor(), AText);
+}
+
+void CompletionTest::Texts_data()
+{
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<bool>("Cut");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("none") << 0 << false << QStringLiteral("Nessun completamento");
+    QTest::newRow("one") << 1 << false << QStringLiteral("1 completamento");
+    QTest::newRow("thousands") << 1234 << false << QStringLiteral("1.234 completamenti");
+    QTest::newRow("cut") << 1000 << true << QStringLiteral("1.000 e oltre");
+}
+
+void CompletionTest::Texts()
+{
+    QFETCH(int, Count);
+    QFETCH(bool, Cut);
+    QFETCH(QString, Text);
+    QCOMPARE(TFormComplete::CountText(static_cast<std::size_t>(Count), Cut), Text);
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::Yes, {u"roma", u"casa"}}),
+             QStringLiteral("Completabile: roma casa"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}}), QStringLiteral("Non completabile"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}),
+             Utf8("Verifica in corso\xE2\x80\xA6"));
+}
+
+void CompletionTest::PanelSaysWhetherTheRestCanBeFinished_data()
+{
+    QTest::addColumn<QString>("Attempt");
+    QTest::addColumn<bool>("Excess");
+    QTest::addColumn<QString>("Expected");
+    // The sentence is "caro casa": A A A C C O R S.
+    QTest::newRow("nothing typed") << QString() << false << QStringLiteral("Completabile: ");
+    QTest::newRow("one word left") << QStringLiteral("caro") << false
+                                   << QStringLiteral("Completabile: casa");
+    QTest::newRow("O R left, no word") << QStringLiteral("casa ca") << false
+                                       << QStringLiteral("Non completabile");
+    QTest::newRow("complete") << QStringLiteral("arco casa") << false << QString();
+    QTest::newRow("in excess") << QStringLiteral("caro zz") << true << QString();
+}
+
+void CompletionTest::PanelSaysWhetherTheRestCanBeFinished()
+{
+    QFETCH(QString, Attempt);
+    QFETCH(bool, Excess);
+    QFETCH(QString, Expected);
+    StartOn(FixtureList);
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro casa"));
+    Child<QCheckBox>("chkAllowExcess")->setChecked(Excess);
+    TypeAttempt(Attempt);
+    auto* Label = Child<TElidedLabel>("lblFinishable");
+    if (Expected.isEmpty()) {
+        // Give a wrong answer every chance to arrive.
+        QTest::qWait(100);
+        QCOMPARE(Finishable(), QString());
+        return;
+    }
+    QTRY_VERIFY(Finishable().startsWith(Expected));
+    if (Expected.startsWith(QStringLiteral("Completabile"))) {
+        // The example uses exactly the letters left.
+        const std::u16string Example = Finishable().mid(14).toStdU16String();
+        TLetters Left = TallyOf(u"caro casa");
+        const TLetters Used = TallyOf(Attempt.toStdU16String());
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Left[L] -= Used[L];
+        QCOMPARE(TallyOf(Example), Left);
+        QCOMPARE(RedPixels(Label), 0);
+    } else {
+        QVERIFY(RedPixels(Label) > 20);
+    }
+}
+
+// The first answer is "checking" when the proof takes long; a keystroke
+// stops that check and its answer never shows.
+void CompletionTest::PanelSaysItIsCheckingWhileTheAnswerTakesLong()
+{
+    StartOn(PairList());
+    WaitLoaded();
+    Type(Sentence(), PairSentence(3));
+    QTRY_COMPARE(Finishable(), Utf8("Verifica in corso\xE2\x80\xA6"));
+    QTRY_VERIFY(Panel()->Jobs().Busy());
+    // One of each letter typed leaves two of each: pairs at once.
+    TypeAttempt(PairLetters);
+    QTRY_VERIFY(Finishable().startsWith(QStringLiteral("Completabile: ")));
+    QCOMPARE(TallyOf(Finishable().mid(14).toStdU16String()),
+             TallyOf(PairSentence(2).toStdU16String()));
+    QTRY_VERIFY(!Panel()->Jobs().Busy());
+    QVERIFY(Finishable().startsWith(QStringLiteral("Completabile: ")));
+}
+
+void CompletionTest::CompletionGoesIntoANewAttempt_data()
+{
+    QTest::addColumn<bool>("DoubleClick");
+    QTest::newRow("Enter") << false;
+    QTest::newRow("double-click") << true;
+}
+
+void CompletionTest::CompletionGoesIntoANewAttempt()
+{
+    QFETCH(bool, DoubleClick);
+    StartOn(FixtureList);
+    Type(Sentence(), QStringLiteral("caro casa"));
+    TypeAttempt(QStringLiteral("caro"));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(Completions()->isVisible());
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1 completamento"));
+    QCOMPARE(Rows(), QStringList{QStringLiteral("casa")});
+    QCOMPARE(Completions()->List()->currentIndex().row(), 0);
+    if (DoubleClick) {
+        QListView* List = Completions()->List();
+        const QRect Row = List->visualRect(List->model()->index(0, 0));
+        // A double-click follows a click, as the user's does.
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Row.center());
+        QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Row.center());
+    } else {
+        QTest::keyClick(Completions()->List(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!Completions()->isVisible());
+    QCOMPARE(Tabs()->Count(), 2);
+    QCOMPARE(Tabs()->ActiveIndex(), 1);
+    QCOMPARE(FWindow->Engine().CurrentIndex(), 1);
+    QCOMPARE(Editor()->toPlainText(), QStringLiteral("caro casa"));
+    QCOMPARE(FWindow->Engine().CurrentAnagram().Status(), TAnagramStatus::asComplete);
+    QCOMPARE(FWindow->Engine().GetAnagram(0).Anagram(), u"caro");
+    // The window takes the focus back when the list has gone: to the editor.
+    QCOMPARE(FWindow->focusWidget(), Editor());
+    // One step takes the completion back.
+    QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Editor()->toPlainText(), QString());
+}
+
+void CompletionTest::CompletionsKeepTheFields()
+{
+    StartOn(FixtureList);
+    Type(Sentence(), QStringLiteral("caro casa"));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    // Longer words first, then the order of the list.
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("4 completamenti"));
+    QCOMPARE(Rows(), (QStringList{QStringLiteral("casa caro"), QStringLiteral("casa arco"),
+                                  QStringLiteral("casa orca"), QStringLiteral("casa roca")}));
+    for (const auto& [MaxWords, MinLength] : {std::pair{2, 1}, std::pair{3, 2}, std::pair{1, 1}}) {
+        Child<QSpinBox>("spnMaxWords")->setValue(MaxWords);
+        Child<QSpinBox>("spnMinLength")->setValue(MinLength);
+        QTRY_VERIFY(!CompletionCount().startsWith(Utf8("Ricerca")));
+        for (const QString& Row : Rows()) {
+            const QStringList Words = Row.split(u' ');
+            QVERIFY2(Words.size() <= MaxWords, qPrintable(Row));
+            for (const QString& Word : Words)
+                QVERIFY2(TallyOf(Word.toStdU16String()) != TLetters() &&
+                             Word.size() >= MinLength,
+                         qPrintable(Row));
+        }
+        if (MaxWords == 1)
+            QCOMPARE(CompletionCount(), QStringLiteral("Nessun completamento"));
+        else
+            QVERIFY(Rows().contains(QStringLiteral("casa caro")));
+    }
+}
+
+void CompletionTest::ManyCompletionsAreCut()
+{
+    StartOn(PairList());
+    // Two of each letter: more pairings than the list holds.
+    Type(Sentence(), PairSentence(2));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1.000 e oltre"));
+    QCOMPARE(Rows().size(), 1000);
+    QCOMPARE(Rows().removeDuplicates(), 0);
+}
+
+void CompletionTest::EscClosesTheListAndStopsTheSearch()
+{
+    StartOn(PairList());
+    Type(Sentence(), PairSentence(3));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(Completions()->Jobs().Busy());
+    QCOMPARE(CompletionCount(), Utf8("Ricerca in corso\xE2\x80\xA6"));
+    QTest::keyClick(Completions()->List(), Qt::Key_Escape);
+    QVERIFY(!Completions()->isVisible());
+    QTRY_VERIFY(!Completions()->Jobs().Busy());
+    QCOMPARE(Tabs()->Count(), 1);
+    QCOMPARE(FWindow->Engine().CurrentAnagramString(), u"");
+}
+
+void CompletionTest::NothingToCompleteBeeps()
+{
+    StartOn(FixtureList);
+    Type(Sentence(), QStringLiteral("caro"));
+    TypeAttempt(QStringLiteral("orca"));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(FDialogs->Beeps, 1);
+    QVERIFY(FWindow->findChild<TFormComplete*>() == nullptr ||
+            !FWindow->findChild<TFormComplete*>()->isVisible());
+}
+
+void CompletionTest::HiddenPanelStillGivesTheWords()
+{
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("MAIN/WORDPANEL"), 0);
+    StartOn(FixtureList);
+    QVERIFY(!Panel()->isVisible());
+    Type(Sentence(), QStringLiteral("caro casa"));
+    TypeAttempt(QStringLiteral("caro"));
+    Action("mnuComplete")->trigger();
+    QTRY_COMPARE(Rows(), QStringList{QStringLiteral("casa")});
+}
+
+VERBANTO_QTEST_MAIN(CompletionTest)
+#include "completion_test.moc"
