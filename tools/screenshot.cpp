@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders the main window with a sample document and its word panel, the options dialog and
-// the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
+// Renders the main window with a sample document and its word panel, the list of completions,
+// the options dialog and the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
 #include "application.h"
 #include "config.h"
 #include "dialogs.h"
+#include "elidedlabel.h"
 #include "formabout.h"
+#include "formcomplete.h"
 #include "formconfig.h"
 #include "formmain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -56,6 +59,15 @@ int main(int argc, char** argv)
     const QString Loading = Count->text();
     if (!QTest::qWaitFor([&] { return Count->text() != Loading; }, 10000))
         std::fputs("verbanto-screenshot: the word list was not read\n", stderr);
+    const auto* Finishable = Window.findChild<TElidedLabel*>(QStringLiteral("lblFinishable"));
+    if (!QTest::qWaitFor([&] { return !Finishable->FullText().isEmpty(); }, 10000))
+        std::fputs("verbanto-screenshot: whether the attempt can be finished is not known\n",
+                   stderr);
+    Window.findChild<QAction*>(QStringLiteral("mnuComplete"))->trigger();
+    auto* Complete = Window.findChild<TFormComplete*>();
+    const auto* Completions = Complete->findChild<QLabel*>(QStringLiteral("lblCompletionCount"));
+    if (!QTest::qWaitFor([&] { return !Completions->text().contains(u'\u2026'); }, 10000))
+        std::fputs("verbanto-screenshot: the completions took too long\n", stderr);
     TFormConfig Options(&Window);
     Options.SetOptions(Settings.Options());
     if (!QTest::qWaitFor([&] { return !Options.CountingWords(); }, 10000)) {
@@ -65,7 +77,10 @@ int main(int argc, char** argv)
     TFormAbout About(&Window);
     const QDir Output(QString::fromLocal8Bit(argv[1]));
     const std::pair<QWidget*, const char*> Shots[] = {
-        {&Window, "verbanto.png"}, {&Options, "options.png"}, {&About, "about.png"}};
+        {&Window, "verbanto.png"},
+        {Complete, "complete.png"},
+        {&Options, "options.png"},
+        {&About, "about.png"}};
     for (const auto& [Widget, Name] : Shots) {
         const QString File = Output.filePath(QLatin1String(Name));
         if (!Widget->grab().save(File)) {
