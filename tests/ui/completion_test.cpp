@@ -3,6 +3,7 @@
 #include "elidedlabel.h"
 #include "formcomplete.h"
 #include "formmainfixture.h"
+#include "layoutcheck.h"
 #include "qttestmain.h"
 #include "tally.h"
 #include "wordpanel.h"
@@ -48,6 +49,11 @@ QString PairSentence(int ACount)
     return Sentence;
 }
 
+QString CompletionCountOf(const TFormComplete& ABox)
+{
+    return ABox.findChild<QLabel*>(QStringLiteral("lblCompletionCount"))->text();
+}
+
 } // namespace
 
 // Whether the letters left can be finished, in the word panel, and the
@@ -71,6 +77,8 @@ private slots:
     void EscClosesTheListAndStopsTheSearch();
     void NothingToCompleteBeeps();
     void HiddenPanelStillGivesTheWords();
+    void EnterInAFieldOnlyTakesItsNumber();
+    void ListIsLaidOutAtALargeFont();
 
 private:
     void StartOn(const QString& AList);
@@ -331,6 +339,39 @@ void CompletionTest::HiddenPanelStillGivesTheWords()
     TypeAttempt(QStringLiteral("caro"));
     Action("mnuComplete")->trigger();
     QTRY_COMPARE(Rows(), QStringList{QStringLiteral("casa")});
+}
+
+void CompletionTest::EnterInAFieldOnlyTakesItsNumber()
+{
+    StartOn(FixtureList);
+    Type(Sentence(), QStringLiteral("caro casa"));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("4 completamenti"));
+    auto* MaxWords = Child<QSpinBox>("spnMaxWords");
+    MaxWords->setFocus();
+    MaxWords->selectAll();
+    QTest::keyClicks(MaxWords, QStringLiteral("1"));
+    QTest::keyClick(MaxWords, Qt::Key_Return);
+    QVERIFY(Completions()->isVisible());
+    QCOMPARE(MaxWords->value(), 1);
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("Nessun completamento"));
+    QCOMPARE(Tabs()->Count(), 1);
+}
+
+void CompletionTest::ListIsLaidOutAtALargeFont()
+{
+    TFormComplete Box;
+    QFont Large = Box.font();
+    Large.setPixelSize(20);
+    Box.setFont(Large);
+    Box.SetLexicon(nullptr);
+    Box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Box));
+    Box.resize(Box.minimumSizeHint());
+    QCoreApplication::processEvents();
+    const QString Fault = LayoutFault(Box);
+    QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
+    QCOMPARE(CompletionCountOf(Box), QStringLiteral("Nessun elenco di parole"));
 }
 
 VERBANTO_QTEST_MAIN(CompletionTest)
