@@ -50,24 +50,14 @@ private:
 } // namespace
 
 TAnagramJobs::TAnagramJobs(QObject* AParent)
-    : QObject(AParent), FContext(std::make_unique<QObject>()),
-      FSearcher(std::make_unique<TAnagramSearcher>(nullptr))
+    : QObject(AParent), FSearcher(std::make_unique<TAnagramSearcher>(nullptr))
 {
-    FThread.setObjectName(QStringLiteral("anagram search"));
-    FContext->moveToThread(&FThread);
-    FThread.start();
 }
 
 TAnagramJobs::~TAnagramJobs()
 {
+    // The thread, destroyed first, waits for the search under way: it stops.
     FStop.request_stop();
-    FThread.quit();
-    FThread.wait();
-}
-
-template <typename TTask> void TAnagramJobs::Post(TTask&& ATask)
-{
-    QMetaObject::invokeMethod(FContext.get(), std::forward<TTask>(ATask), Qt::QueuedConnection);
 }
 
 template <typename TEmit> void TAnagramJobs::Answer(uint64_t ANumber, TEmit&& AEmit)
@@ -92,7 +82,7 @@ std::stop_token TAnagramJobs::Renew()
 void TAnagramJobs::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
 {
     Renew();
-    Post([this, ALexicon] { FSearcher = std::make_unique<TAnagramSearcher>(ALexicon); });
+    FThread.Post([this, ALexicon] { FSearcher = std::make_unique<TAnagramSearcher>(ALexicon); });
 }
 
 void TAnagramJobs::AskFinishable(const TLetters& ASentence, const TLetters& ARemainder)
@@ -100,7 +90,7 @@ void TAnagramJobs::AskFinishable(const TLetters& ASentence, const TLetters& ARem
     const std::stop_token Stop = Renew();
     const uint64_t Number = FLatest.load();
     const std::chrono::milliseconds FirstBudget = FFirstBudget;
-    Post([this, Number, Stop, ASentence, ARemainder, FirstBudget] {
+    FThread.Post([this, Number, Stop, ASentence, ARemainder, FirstBudget] {
         if (Stop.stop_requested() || !FSearcher->HasLexicon())
             return;
         const TBusy Busy(FBusy);
@@ -122,7 +112,7 @@ void TAnagramJobs::Search(const TLetters& ASentence, const TAnagramQuery& AQuery
 {
     const std::stop_token Stop = Renew();
     const uint64_t Number = FLatest.load();
-    Post([this, Number, Stop, ASentence, AQuery] {
+    FThread.Post([this, Number, Stop, ASentence, AQuery] {
         if (Stop.stop_requested() || !FSearcher->HasLexicon())
             return;
         const TBusy Busy(FBusy);

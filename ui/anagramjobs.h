@@ -2,9 +2,9 @@
 #pragma once
 
 #include "anagramsearch.h"
+#include "workerthread.h"
 
 #include <QObject>
-#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -51,17 +51,14 @@ signals:
 private:
     // A new number and stop token for a question; the former one stops.
     std::stop_token Renew();
-    template <typename TTask> void Post(TTask&& ATask);
     // Runs AEmit on this object's thread if question ANumber is still the latest.
     template <typename TEmit> void Answer(uint64_t ANumber, TEmit&& AEmit);
 
-    QThread FThread;
-    // Lives on FThread: the tasks posted to it run there, in order.
-    std::unique_ptr<QObject> FContext;
     // Touched by the tasks on FThread only.
     std::unique_ptr<TAnagramSearcher> FSearcher;
     std::stop_source FStop;
     std::atomic<uint64_t> FLatest{0};
     std::atomic<bool> FBusy{false};
     std::chrono::milliseconds FFirstBudget{16};
+    TWorkerThread FThread{QStringLiteral("anagram search")};
 };

@@ -7,31 +7,20 @@
 #include <exception>
 
 TWordSearch::TWordSearch(QObject* AParent)
-    : QObject(AParent), FContext(std::make_unique<QObject>()),
-      FWorker(std::make_unique<TWordWorker>())
+    : QObject(AParent), FWorker(std::make_unique<TWordWorker>())
 {
-    FThread.setObjectName(QStringLiteral("word search"));
-    FContext->moveToThread(&FThread);
-    FThread.start();
 }
 
 TWordSearch::~TWordSearch()
 {
     // A load under way is finished first: reading a list cannot be cut short.
     FHold.release();
-    FThread.quit();
-    FThread.wait();
-}
-
-template <typename TTask> void TWordSearch::Post(TTask&& ATask)
-{
-    QMetaObject::invokeMethod(FContext.get(), std::forward<TTask>(ATask), Qt::QueuedConnection);
 }
 
 void TWordSearch::Load(const std::string& AListPath, const std::string& APersonalPath)
 {
     const uint64_t Number = ++FLatestLoad;
-    Post([this, Number, AListPath, APersonalPath] {
+    FThread.Post([this, Number, AListPath, APersonalPath] {
         if (Number != FLatestLoad.load())
             return;
         try {
@@ -64,7 +53,7 @@ void TWordSearch::Search(const std::u16string& ASentence, const TLetters& ARemai
                          const std::u16string& AContains, bool bAlphabetical)
 {
     const uint64_t Number = ++FLatestSearch;
-    Post([this, Number, ASentence, ARemainder, AContains, bAlphabetical] {
+    FThread.Post([this, Number, ASentence, ARemainder, AContains, bAlphabetical] {
         if (Number != FLatestSearch.load())
             return;
         const TWordQuery Query{ARemainder, TallyOf(AContains), bAlphabetical, Limit};
@@ -82,7 +71,7 @@ void TWordSearch::Search(const std::u16string& ASentence, const TLetters& ARemai
 
 void TWordSearch::Hold()
 {
-    Post([this] { FHold.acquire(); });
+    FThread.Post([this] { FHold.acquire(); });
 }
 
 void TWordSearch::Release()

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "lexicon.h"
+#include "workerthread.h"
 
 #include <QObject>
 #include <QSemaphore>
 #include <QString>
-#include <QThread>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -51,14 +51,11 @@ signals:
     void found(const TWordMatches& AMatches);
 
 private:
-    template <typename TTask> void Post(TTask&& ATask);
-
-    QThread FThread;
-    // Lives on FThread: the tasks posted to it run there, in order.
-    std::unique_ptr<QObject> FContext;
+    // Touched by the tasks on FThread only.
     std::unique_ptr<TWordWorker> FWorker;
     std::atomic<uint64_t> FLatestSearch{0};
     std::atomic<uint64_t> FLatestLoad{0};
     std::atomic<int> FAnswered{0};
     QSemaphore FHold;
+    TWorkerThread FThread{QStringLiteral("word search")};
 };
