@@ -6,13 +6,16 @@
 #include "layoutcheck.h"
 #include "qttestmain.h"
 #include "tally.h"
+#include "wordlist.h"
 #include "wordpanel.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QThread>
 #include <fstream>
 
 namespace {
@@ -77,6 +80,7 @@ private slots:
     void EscClosesTheListAndStopsTheSearch();
     void NothingToCompleteBeeps();
     void HiddenPanelStillGivesTheWords();
+    void AnAnswerOvertakenIsNotShown();
     void EnterInAFieldOnlyTakesItsNumber();
     void ListIsLaidOutAtALargeFont();
 
@@ -339,6 +343,37 @@ void CompletionTest::HiddenPanelStillGivesTheWords()
     TypeAttempt(QStringLiteral("caro"));
     Action("mnuComplete")->trigger();
     QTRY_COMPARE(Rows(), QStringList{QStringLiteral("casa")});
+}
+
+// The first answers are on their way, not yet taken in, when the second
+// questions are asked: only the second ones' answers come out.
+void CompletionTest::AnAnswerOvertakenIsNotShown()
+{
+    TWordList List;
+    List.AddListFile(FixtureList.toStdString());
+    TAnagramJobs Jobs;
+    Jobs.SetLexicon(std::make_shared<const TLexicon>(List.Words()));
+    QSignalSpy Finishable(&Jobs, &TAnagramJobs::finishable);
+    QSignalSpy Found(&Jobs, &TAnagramJobs::found);
+    QSignalSpy Ended(&Jobs, &TAnagramJobs::searchEnded);
+    const TLetters Sentence = TallyOf(u"caro casa");
+
+    Jobs.AskFinishable(Sentence, TallyOf(u"ca"));
+    QThread::msleep(200);
+    Jobs.AskFinishable(Sentence, TallyOf(u"ro"));
+    QTRY_COMPARE(Finishable.size(), 1);
+    QCOMPARE(Finishable.at(0).at(0).value<TFinishability>().State, TFinishable::No);
+
+    TAnagramQuery Query;
+    Query.Remainder = TallyOf(u"ca");
+    Jobs.Search(Sentence, Query);
+    QThread::msleep(200);
+    Query.Remainder = TallyOf(u"casa");
+    Jobs.Search(Sentence, Query);
+    QTRY_COMPARE(Ended.size(), 1);
+    QCOMPARE(Found.size(), 1);
+    const auto Batch = Found.at(0).at(0).value<std::vector<TAnagramWords>>();
+    QCOMPARE(Batch, (std::vector<TAnagramWords>{{u"casa"}}));
 }
 
 void CompletionTest::EnterInAFieldOnlyTakesItsNumber()
