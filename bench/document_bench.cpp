@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "anagramengine.h"
 #include "benchtext.h"
+#include "process.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,21 +105,6 @@ void BM_SaveWithSync(benchmark::State& State)
 }
 BENCHMARK(BM_SaveWithSync)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int RunProgram(std::vector<std::string> AArgs)
-{
-    std::vector<char*> Argv;
-    for (std::string& Arg : AArgs)
-        Argv.push_back(Arg.data());
-    Argv.push_back(nullptr);
-    pid_t Child;
-    if (posix_spawn(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0)
-        return -1;
-    int Status;
-    if (waitpid(Child, &Status, 0) != Child)
-        return -1;
-    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-}
-
 // The 20 MB document opened and saved by the program, start to exit. Compare
 // with BM_CopyAndSyncFloor of the same run.
 void BM_ConvertProcess(benchmark::State& State)
@@ -128,7 +112,7 @@ void BM_ConvertProcess(benchmark::State& State)
     const std::string In = SavedDocument(10000);
     const std::string Out = BenchFolder() + "/converted.vbf";
     for (auto _ : State)
-        if (RunProgram({VERBANTO_CLI, "convert", In, Out}) != 0)
+        if (RunProgram({VERBANTO_CLI, "convert", In, Out}).ExitStatus != 0)
             State.SkipWithError("verbanto-cli convert failed");
     State.SetBytesProcessed(State.iterations() *
                             static_cast<int64_t>(std::filesystem::file_size(In)));

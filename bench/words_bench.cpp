@@ -4,23 +4,21 @@
 // sentences for comparison.
 #include "anagramengine.h"
 #include "lexicon.h"
+#include "process.h"
 #include "tally.h"
 #include "wordlist.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
 const char* const AnPath = "/usr/games/an";
@@ -115,27 +113,6 @@ void BM_WordsPerKeystroke(benchmark::State& State)
 }
 BENCHMARK(BM_WordsPerKeystroke)->Arg(20)->Arg(35)->Arg(50)->Unit(benchmark::kMillisecond);
 
-// Exit status of the program, or -1 when it could not run or was killed.
-int RunQuietly(std::vector<std::string> AArgs)
-{
-    std::vector<char*> Argv;
-    for (std::string& Arg : AArgs)
-        Argv.push_back(Arg.data());
-    Argv.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t Child;
-    const int Spawned = posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    if (Spawned != 0)
-        return -1;
-    int Status;
-    if (waitpid(Child, &Status, 0) != Child)
-        return -1;
-    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-}
-
 // One whole `an -w` process on the same list and sentence, cut after 120 s.
 void BM_AnWords(benchmark::State& State)
 {
@@ -149,7 +126,7 @@ void BM_AnWords(benchmark::State& State)
     std::transform(Phrase.begin(), Phrase.end(), Phrase.begin(),
                    [](char C) { return static_cast<char>(C - 'A' + 'a'); });
     for (auto _ : State)
-        if (RunQuietly({"timeout", "120", AnPath, "-w", "-d", SystemWordListPath, Phrase}) != 0)
+        if (RunProgram({AnPath, "-w", "-d", SystemWordListPath, Phrase}, 0, 120s).ExitStatus != 0)
             State.SkipWithError("an -w failed or took over 120 s");
     State.counters["letters"] = static_cast<double>(Letters.size());
 }
