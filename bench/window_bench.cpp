@@ -90,19 +90,24 @@ std::vector<double> TypeAndErase(QWidget* AWidget)
 
 // The word panel shown reads the system's word list first, as at start-up,
 // and then answers every key on its thread.
+void ShowWindow(TFormMain& AWindow, bool AWordPanel)
+{
+    AWindow.show();
+    QApplication::processEvents();
+    if (AWordPanel) {
+        const auto* Count = AWindow.findChild<QLabel*>(QStringLiteral("lblWordCount"));
+        const QString Loading = Count->text();
+        if (!QTest::qWaitFor([&] { return Count->text() != Loading; }, 30000))
+            std::fprintf(stderr, "the word list was not read\n");
+    }
+}
+
 void Keystrokes(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs, int AAttempts,
                 const char* AEditor, bool AWordPanel, const char* AWhat)
 {
     AConfig.SetWordPanel(AWordPanel);
     TFormMain Window(AConfig, ADialogs, QString::fromStdString(Document(AFolder, AAttempts)));
-    Window.show();
-    QApplication::processEvents();
-    if (AWordPanel) {
-        const auto* Count = Window.findChild<QLabel*>(QStringLiteral("lblWordCount"));
-        const QString Loading = Count->text();
-        if (!QTest::qWaitFor([&] { return Count->text() != Loading; }, 30000))
-            std::fprintf(stderr, "the word list was not read\n");
-    }
+    ShowWindow(Window, AWordPanel);
     Window.findChild<QCheckBox*>(QStringLiteral("chkAllowExcess"))->setChecked(true);
     auto* Editor = Window.findChild<QWidget*>(QLatin1String(AEditor));
     Editor->setFocus();
@@ -112,6 +117,33 @@ void Keystrokes(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialo
     if (auto* Text = qobject_cast<QPlainTextEdit*>(Editor))
         Text->moveCursor(QTextCursor::Start);
     Report(AWhat, TypeAndErase(Editor));
+}
+
+// Composing by hand: a 50-letter sentence typed as its own anagram, key by
+// key, ten times; with the panel on, every key also asks whether the rest
+// can still be finished.
+void Composing(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs,
+               bool AWordPanel, const char* AWhat)
+{
+    const QString Sentence =
+        QStringLiteral("nel mezzo del cammin di nostra vita mi ritrovai per una selva");
+    TAnagramEngine Engine;
+    Engine.SetSentence(Sentence.toStdU16String());
+    const std::string Path = AFolder.filePath(QStringLiteral("composing.vbf")).toStdString();
+    Engine.Save(Path);
+    AConfig.SetWordPanel(AWordPanel);
+    TFormMain Window(AConfig, ADialogs, QString::fromStdString(Path));
+    ShowWindow(Window, AWordPanel);
+    auto* Editor = Window.findChild<TAnagramEditor*>(QStringLiteral("edtAnagram"));
+    Editor->setFocus();
+    std::vector<double> Millis;
+    for (int Round = 0; Round < 10; ++Round) {
+        for (const QChar C : Sentence)
+            Millis.push_back(TimeKey(Editor, Qt::Key_unknown, QString(C)));
+        Editor->clear();
+        QApplication::processEvents();
+    }
+    Report(AWhat, Millis);
 }
 
 void Opening(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs, int AAttempts,
@@ -150,6 +182,9 @@ int main(int argc, char** argv)
                "sentence key, 1,000-char sentence, 100 attempts");
     Keystrokes(Folder, Settings, Dialogs, 100, "edtSentence", true,
                "  the same, word panel on the Italian list");
+    Composing(Folder, Settings, Dialogs, false, "anagram key, composing a 50-letter sentence");
+    Composing(Folder, Settings, Dialogs, true,
+              "  the same, panel on, can it be finished");
     Opening(Folder, Settings, Dialogs, 1000, 10);
     Opening(Folder, Settings, Dialogs, 10000, 3);
     Opening(Folder, Settings, Dialogs, 30000, 3);
