@@ -89,8 +89,7 @@ void TAnagramJobs::AskFinishable(const TLetters& ASentence, const TLetters& ARem
 {
     const std::stop_token Stop = Renew();
     const uint64_t Number = FLatest.load();
-    const std::chrono::milliseconds FirstBudget = FFirstBudget;
-    FThread.Post([this, Number, Stop, ASentence, ARemainder, FirstBudget] {
+    FThread.Post([this, Number, Stop, ASentence, ARemainder] {
         if (Stop.stop_requested() || !FSearcher->HasLexicon())
             return;
         const TBusy Busy(FBusy);

@@ -29,7 +29,7 @@ public:
     void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
 
     // Whether ARemainder, within ASentence's letters, can be finished: an
-    // answer within AFirstBudget, or Unknown and then the answer found
+    // answer within FirstBudget, or Unknown and then the answer found
     // without a budget.
     void AskFinishable(const TLetters& ASentence, const TLetters& ARemainder);
     // The anagrams of AQuery's remainder, within ASentence's letters, in
@@ -38,8 +38,6 @@ public:
     // Stops the question under way; nothing more of it is passed on.
     void Cancel();
 
-    // How long a finishable question may take before Unknown is answered.
-    void SetFirstBudget(std::chrono::milliseconds ABudget) { FFirstBudget = ABudget; }
     // Whether the thread is working on a question, for tests.
     bool Busy() const { return FBusy.load(); }
 
@@ -49,6 +47,10 @@ signals:
     void searchEnded(const TSearchOutcome& AOutcome);
 
 private:
+    // How long a finishable question may take before Unknown is answered:
+    // the time of a keystroke.
+    static constexpr std::chrono::milliseconds FirstBudget{16};
+
     // A new number and stop token for a question; the former one stops.
     std::stop_token Renew();
     // Runs AEmit on this object's thread if question ANumber is still the latest.
@@ -59,6 +61,5 @@ private:
     std::stop_source FStop;
     std::atomic<uint64_t> FLatest{0};
     std::atomic<bool> FBusy{false};
-    std::chrono::milliseconds FFirstBudget{16};
     TWorkerThread FThread{QStringLiteral("anagram search")};
 };

@@ -112,7 +112,9 @@ void TFormComplete::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
     FLexicon = std::move(ALexicon);
     bLexiconKnown = true;
     FJobs->SetLexicon(FLexicon);
-    Restart();
+    // A list closed asks nothing: its question is asked anew when it opens.
+    if (isVisible())
+        Restart();
 }
 
 void TFormComplete::Restart()

@@ -32,7 +32,8 @@ public:
     // Lists the completions of ARemainder, within ASentence's letters,
     // once words are there to search in.
     void Ask(const TLetters& ASentence, const TLetters& ARemainder);
-    // The words to search in; null: none could be read.
+    // The words to search in; null: none could be read. While the list is
+    // shown, its search starts again on them.
     void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
 
     TAnagramJobs& Jobs() const { return *FJobs; }

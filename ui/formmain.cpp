@@ -787,11 +787,11 @@ void TFormMain::mnuCompleteClick()
         connect(panWords, &TWordPanel::lexiconChanged, dlgComplete, &TFormComplete::SetLexicon);
         connect(dlgComplete, &TFormComplete::completionChosen, this, &TFormMain::CompleteInNewTab);
     }
-    dlgComplete->Ask(TallyOf(FEngine->Sentence()), Remainder);
     if (panWords->Lexicon())
         dlgComplete->SetLexicon(panWords->Lexicon());
     else
         panWords->LoadNow();
+    dlgComplete->Ask(TallyOf(FEngine->Sentence()), Remainder);
     dlgComplete->open();
 }
 
