@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -43,6 +44,14 @@ protected:
         FWindow = std::make_unique<TFormMain>(*FConfig, *FDialogs, AFileName);
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    }
+
+    // Starts with the settings' WORDLIST naming AList.
+    void StartOnWordList(const QString& AList)
+    {
+        QSettings(SettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("MAIN/WORDLIST"), AList);
+        Start();
     }
 
     QString SettingsFile() const { return QString::fromStdString(FFolder->File("verbanto.ini")); }

@@ -52,6 +52,15 @@ QString PairSentence(int ACount)
     return Sentence;
 }
 
+int LettersIn(const QString& AWord)
+{
+    const TLetters Tally = TallyOf(AWord.toStdU16String());
+    int Count = 0;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Count += Tally[L];
+    return Count;
+}
+
 QString CompletionCountOf(const TFormComplete& ABox)
 {
     return ABox.findChild<QLabel*>(QStringLiteral("lblCompletionCount"))->text();
@@ -78,14 +87,15 @@ private slots:
     void CompletionsKeepTheFields();
     void ManyCompletionsAreCut();
     void EscClosesTheListAndStopsTheSearch();
+    void NothingToCompleteBeeps_data();
     void NothingToCompleteBeeps();
+    void ClosedListDoesNotSearch();
     void HiddenPanelStillGivesTheWords();
     void AnAnswerOvertakenIsNotShown();
     void EnterInAFieldOnlyTakesItsNumber();
     void ListIsLaidOutAtALargeFont();
 
 private:
-    void StartOn(const QString& AList);
     // Every two-letter word of PairLetters, doubles too: an odd count of
     // each letter has no anagram in them, and showing that takes long.
     QString PairList() const;
@@ -106,13 +116,6 @@ void CompletionTest::init()
 void CompletionTest::cleanup()
 {
     End();
-}
-
-void CompletionTest::StartOn(const QString& AList)
-{
-    QSettings(SettingsFile(), QSettings::IniFormat)
-        .setValue(QStringLiteral("MAIN/WORDLIST"), AList);
-    Start();
 }
 
 QString CompletionTest::PairList() const
@@ -184,7 +187,7 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished()
     QFETCH(QString, Attempt);
     QFETCH(bool, Excess);
     QFETCH(QString, Expected);
-    StartOn(FixtureList);
+    StartOnWordList(FixtureList);
     WaitLoaded();
     Type(Sentence(), QStringLiteral("caro casa"));
     Child<QCheckBox>("chkAllowExcess")->setChecked(Excess);
@@ -215,7 +218,7 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished()
 // stops that check and its answer never shows.
 void CompletionTest::PanelSaysItIsCheckingWhileTheAnswerTakesLong()
 {
-    StartOn(PairList());
+    StartOnWordList(PairList());
     WaitLoaded();
     Type(Sentence(), PairSentence(3));
     QTRY_COMPARE(Finishable(), Utf8("Verifica in corso\xE2\x80\xA6"));
@@ -239,7 +242,7 @@ void CompletionTest::CompletionGoesIntoANewAttempt_data()
 void CompletionTest::CompletionGoesIntoANewAttempt()
 {
     QFETCH(bool, DoubleClick);
-    StartOn(FixtureList);
+    StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro casa"));
     TypeAttempt(QStringLiteral("caro"));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
@@ -272,7 +275,7 @@ void CompletionTest::CompletionGoesIntoANewAttempt()
 
 void CompletionTest::CompletionsKeepTheFields()
 {
-    StartOn(FixtureList);
+    StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro casa"));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     // Longer words first, then the order of the list.
@@ -287,9 +290,7 @@ void CompletionTest::CompletionsKeepTheFields()
             const QStringList Words = Row.split(u' ');
             QVERIFY2(Words.size() <= MaxWords, qPrintable(Row));
             for (const QString& Word : Words)
-                QVERIFY2(TallyOf(Word.toStdU16String()) != TLetters() &&
-                             Word.size() >= MinLength,
-                         qPrintable(Row));
+                QVERIFY2(LettersIn(Word) >= MinLength, qPrintable(Row));
         }
         if (MaxWords == 1)
             QCOMPARE(CompletionCount(), QStringLiteral("Nessun completamento"));
@@ -300,7 +301,7 @@ void CompletionTest::CompletionsKeepTheFields()
 
 void CompletionTest::ManyCompletionsAreCut()
 {
-    StartOn(PairList());
+    StartOnWordList(PairList());
     // Two of each letter: more pairings than the list holds.
     Type(Sentence(), PairSentence(2));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
@@ -311,7 +312,7 @@ void CompletionTest::ManyCompletionsAreCut()
 
 void CompletionTest::EscClosesTheListAndStopsTheSearch()
 {
-    StartOn(PairList());
+    StartOnWordList(PairList());
     Type(Sentence(), PairSentence(3));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(Completions()->Jobs().Busy());
@@ -323,21 +324,53 @@ void CompletionTest::EscClosesTheListAndStopsTheSearch()
     QCOMPARE(FWindow->Engine().CurrentAnagramString(), u"");
 }
 
+void CompletionTest::NothingToCompleteBeeps_data()
+{
+    QTest::addColumn<QString>("Attempt");
+    QTest::addColumn<bool>("Excess");
+    QTest::newRow("complete") << QStringLiteral("orca") << false;
+    QTest::newRow("in excess") << QStringLiteral("orcaz") << true;
+}
+
 void CompletionTest::NothingToCompleteBeeps()
 {
-    StartOn(FixtureList);
+    QFETCH(QString, Attempt);
+    QFETCH(bool, Excess);
+    StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro"));
-    TypeAttempt(QStringLiteral("orca"));
+    Child<QCheckBox>("chkAllowExcess")->setChecked(Excess);
+    TypeAttempt(Attempt);
+    QCOMPARE(FDialogs->Beeps, 0);
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(FDialogs->Beeps, 1);
-    QVERIFY(FWindow->findChild<TFormComplete*>() == nullptr ||
-            !FWindow->findChild<TFormComplete*>()->isVisible());
+    QVERIFY(FWindow->findChild<TFormComplete*>() == nullptr);
+}
+
+// Words read anew while the list is closed start no search of its old
+// question; opening it asks the attempt's own.
+void CompletionTest::ClosedListDoesNotSearch()
+{
+    StartOnWordList(FixtureList);
+    Type(Sentence(), QStringLiteral("caro casa"));
+    TypeAttempt(QStringLiteral("caro"));
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1 completamento"));
+    QTest::keyClick(Completions()->List(), Qt::Key_Escape);
+    QSignalSpy Ended(&Completions()->Jobs(), &TAnagramJobs::searchEnded);
+    QSignalSpy Read(Panel(), &TWordPanel::lexiconChanged);
+    Panel()->Reload();
+    QTRY_COMPARE(Read.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(Ended.size(), 0);
+    Action("mnuComplete")->trigger();
+    QTRY_COMPARE(Ended.size(), 1);
+    QCOMPARE(Rows(), QStringList{QStringLiteral("casa")});
 }
 
 void CompletionTest::HiddenPanelStillGivesTheWords()
 {
     QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("MAIN/WORDPANEL"), 0);
-    StartOn(FixtureList);
+    StartOnWordList(FixtureList);
     QVERIFY(!Panel()->isVisible());
     Type(Sentence(), QStringLiteral("caro casa"));
     TypeAttempt(QStringLiteral("caro"));
@@ -378,7 +411,7 @@ void CompletionTest::AnAnswerOvertakenIsNotShown()
 
 void CompletionTest::EnterInAFieldOnlyTakesItsNumber()
 {
-    StartOn(FixtureList);
+    StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro casa"));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     QTRY_COMPARE(CompletionCount(), QStringLiteral("4 completamenti"));
@@ -400,6 +433,7 @@ void CompletionTest::ListIsLaidOutAtALargeFont()
     Large.setPixelSize(20);
     Box.setFont(Large);
     Box.SetLexicon(nullptr);
+    Box.Ask(TLetters(), TLetters());
     Box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Box));
     Box.resize(Box.minimumSizeHint());

@@ -88,9 +88,7 @@ void WordPanelTest::cleanup()
 
 void WordPanelTest::StartOn(const QString& AList)
 {
-    QSettings(SettingsFile(), QSettings::IniFormat)
-        .setValue(QStringLiteral("MAIN/WORDLIST"), AList);
-    Start();
+    StartOnWordList(AList);
 }
 
 void WordPanelTest::WaitLoaded()
