@@ -134,19 +134,6 @@ TCommand CommandFor(TQuestion AQuestion, TProgram AProgram)
     return {};
 }
 
-const char* PathOf(TProgram AProgram)
-{
-    switch (AProgram) {
-    case TProgram::Verbanto:
-        return VERBANTO_CLI;
-    case TProgram::An:
-        return AnPath;
-    case TProgram::Wordplay:
-        return WordplayPath;
-    }
-    return "";
-}
-
 struct TOutcome
 {
     double Milliseconds = 0;
@@ -202,9 +189,10 @@ void BM_WholeProcess(benchmark::State& State, TQuestion AQuestion, TProgram APro
         State.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
         return;
     }
-    if (!std::filesystem::exists(PathOf(AProgram))) {
+    const std::string Path = CommandFor(AQuestion, AProgram).Args.front();
+    if (!std::filesystem::exists(Path)) {
         const std::string Missing =
-            std::string("no ") + PathOf(AProgram) + " (apt-get install " + NameOf(AProgram) + ")";
+            "no " + Path + " (apt-get install " + NameOf(AProgram) + ")";
         State.SkipWithError(Missing.c_str());
         return;
     }
