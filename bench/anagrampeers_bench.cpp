@@ -3,7 +3,7 @@
 // against the anagram programs of Debian, an and wordplay, on the same
 // questions, each started afresh and reading the list itself.
 #include "process.h"
-#include "wordlist.h"
+#include "words/wordlist.h"
 
 #include <benchmark/benchmark.h>
 #include <cctype>

@@ -2,9 +2,9 @@
 // The anagram search on the Italian list: the first anagram of a sentence,
 // all anagrams in three words, a remainder without any, whether the
 // remainder can be finished at each keystroke, and results per second.
-#include "anagramsearch.h"
-#include "tally.h"
-#include "wordlist.h"
+#include "search/anagramsearch.h"
+#include "letters/tally.h"
+#include "words/wordlist.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
+#include "attempts/anagramengine.h"
 #include "benchtext.h"
 #include "process.h"
 

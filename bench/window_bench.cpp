@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke latency and document opening of the real window, offscreen.
 // Prints the median and the 99th percentile of each measurement.
-#include "anagrameditor.h"
+#include "attempts/anagrameditor.h"
 #include "benchtext.h"
 #include "config.h"
-#include "dialogs.h"
-#include "formmain.h"
+#include "window/dialogs.h"
+#include "window/formmain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 // Words that fit: the Italian list read and indexed, the words of a
 // remainder found and ranked at every keystroke, and one `an -w` on the same
 // sentences for comparison.
-#include "anagramengine.h"
-#include "lexicon.h"
+#include "attempts/anagramengine.h"
+#include "words/lexicon.h"
 #include "process.h"
-#include "tally.h"
-#include "wordlist.h"
+#include "letters/tally.h"
+#include "words/wordlist.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clicommands.h"
 
-#include "anagramengine.h"
-#include "anagramsearch.h"
-#include "documentformat.h"
-#include "fileerror.h"
-#include "lexicon.h"
-#include "residuallines.h"
-#include "safefile.h"
-#include "settingsfile.h"
-#include "settingsfolder.h"
-#include "tally.h"
-#include "utf8.h"
-#include "wordlist.h"
+#include "attempts/anagramengine.h"
+#include "search/anagramsearch.h"
+#include "files/documentformat.h"
+#include "files/fileerror.h"
+#include "words/lexicon.h"
+#include "attempts/residuallines.h"
+#include "files/safefile.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsfolder.h"
+#include "letters/tally.h"
+#include "files/utf8.h"
+#include "words/wordlist.h"
 
 #include <algorithm>
 #include <charconv>

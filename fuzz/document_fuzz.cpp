@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the document reader, through a real file as the
 // program reads them.
-#include "anagramengine.h"
-#include "fileerror.h"
+#include "attempts/anagramengine.h"
+#include "files/fileerror.h"
 
 #include <cstdint>
 #include <cstdio>

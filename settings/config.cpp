@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
 
-#include "fileerror.h"
-#include "filereading.h"
-#include "inifile.h"
-#include "safefile.h"
-#include "settingsfile.h"
-#include "settingsfolder.h"
+#include "files/fileerror.h"
+#include "files/filereading.h"
+#include "files/inifile.h"
+#include "files/safefile.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsfolder.h"
 
 #include <QDir>
 #include <QFile>

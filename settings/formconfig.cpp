@@ -3,7 +3,7 @@
 
 #include "colorbutton.h"
 #include "messagelabel.h"
-#include "wordlist.h"
+#include "words/wordlist.h"
 #include "wordlistcounter.h"
 
 #include <QButtonGroup>

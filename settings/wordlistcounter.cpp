@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wordlistcounter.h"
 
-#include "fileerror.h"
-#include "settingsfile.h"
-#include "settingsfolder.h"
-#include "wordlist.h"
+#include "files/fileerror.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsfolder.h"
+#include "words/wordlist.h"
 
 #include <QFutureWatcher>
 #include <QLocale>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window with a sample document and its word panel, the list of completions,
 // the options dialog and the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
-#include "application.h"
+#include "window/application.h"
 #include "config.h"
-#include "dialogs.h"
-#include "elidedlabel.h"
-#include "formabout.h"
-#include "formcomplete.h"
+#include "window/dialogs.h"
+#include "words/elidedlabel.h"
+#include "window/formabout.h"
+#include "words/formcomplete.h"
 #include "formconfig.h"
-#include "formmain.h"
+#include "window/formmain.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
+#include "window/application.h"
 #include "config.h"
-#include "dialogs.h"
-#include "formmain.h"
+#include "window/dialogs.h"
+#include "window/formmain.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramsearch.h"
-#include "tally.h"
-#include "wordlist.h"
+#include "search/anagramsearch.h"
+#include "letters/tally.h"
+#include "words/wordlist.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

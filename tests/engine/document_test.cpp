@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
+#include "attempts/anagramengine.h"
 #include "failingallocations.h"
-#include "fileerror.h"
+#include "files/fileerror.h"
 #include "tempfolder.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileerror.h"
-#include "filereading.h"
+#include "files/fileerror.h"
+#include "files/filereading.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "flatindex.h"
+#include "words/flatindex.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inifile.h"
+#include "files/inifile.h"
 #include "tempfolder.h"
-#include "textencoding.h"
+#include "files/textencoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
+#include "attempts/anagramengine.h"
 #include "tempfolder.h"
-#include "utf8.h"
+#include "files/utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>

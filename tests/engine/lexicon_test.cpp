@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
-#include "lexicon.h"
-#include "tally.h"
-#include "wordlist.h"
+#include "attempts/anagramengine.h"
+#include "words/lexicon.h"
+#include "letters/tally.h"
+#include "words/wordlist.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

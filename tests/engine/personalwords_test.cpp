@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileerror.h"
-#include "personalwords.h"
+#include "files/fileerror.h"
+#include "words/personalwords.h"
 #include "tempfolder.h"
-#include "wordlist.h"
+#include "words/wordlist.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
-#include "residuallines.h"
+#include "attempts/anagramengine.h"
+#include "attempts/residuallines.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

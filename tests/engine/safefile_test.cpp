@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
+#include "attempts/anagramengine.h"
 #include "childprocess.h"
-#include "fileerror.h"
-#include "safefile.h"
+#include "files/fileerror.h"
+#include "files/safefile.h"
 #include "tempfolder.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "environment.h"
-#include "settingsfile.h"
+#include "settings/settingsfile.h"
 #include "tempfolder.h"
-#include "wordlist.h"
+#include "words/wordlist.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
-#include "tally.h"
+#include "attempts/anagramengine.h"
+#include "letters/tally.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textencoding.h"
+#include "files/textencoding.h"
 
 #include <gtest/gtest.h>
 

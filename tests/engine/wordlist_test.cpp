@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileerror.h"
+#include "files/fileerror.h"
 #include "tempfolder.h"
-#include "wordlist.h"
+#include "words/wordlist.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // Every seed and every input that once crashed the fuzzer, read as a user
 // would open it: it loads or is refused with a file error, and what loads
 // survives a save and a second load unchanged.
-#include "anagramengine.h"
-#include "fileerror.h"
+#include "attempts/anagramengine.h"
+#include "files/fileerror.h"
 #include "tempfolder.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "anagrameditor.h"
-#include "colortabbar.h"
+#include "attempts/anagrameditor.h"
+#include "attempts/colortabbar.h"
 #include "config.h"
-#include "formmain.h"
-#include "letterboard.h"
+#include "window/formmain.h"
+#include "attempts/letterboard.h"
 #include "tempfolder.h"
 #include "testdialogs.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagrameditor.h"
+#include "attempts/anagrameditor.h"
 #include "qttestmain.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
-#include "dialogs.h"
+#include "window/application.h"
+#include "window/dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

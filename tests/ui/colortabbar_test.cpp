@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "colortabbar.h"
+#include "attempts/colortabbar.h"
 #include "qttestmain.h"
 
 #include <QAbstractButton>

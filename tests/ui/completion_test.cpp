@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramjobs.h"
-#include "elidedlabel.h"
-#include "formcomplete.h"
+#include "words/anagramjobs.h"
+#include "words/elidedlabel.h"
+#include "words/formcomplete.h"
 #include "formmainfixture.h"
 #include "layoutcheck.h"
 #include "qttestmain.h"
-#include "tally.h"
-#include "wordlist.h"
-#include "wordpanel.h"
+#include "letters/tally.h"
+#include "words/wordlist.h"
+#include "words/wordpanel.h"
 
 #include <QCheckBox>
 #include <QLabel>

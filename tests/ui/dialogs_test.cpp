@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs.h"
+#include "window/dialogs.h"
 #include "qttestmain.h"
 
 #include <QMessageBox>

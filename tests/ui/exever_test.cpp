@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exever.h"
+#include "window/exever.h"
 #include "qttestmain.h"
 
 #include <QStringList>

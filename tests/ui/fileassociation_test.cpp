@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileassociation.h"
+#include "window/fileassociation.h"
 #include "qttestmain.h"
 #include "tempfolder.h"
 #include "testdialogs.h"

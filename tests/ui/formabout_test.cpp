@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exever.h"
-#include "formabout.h"
+#include "window/exever.h"
+#include "window/formabout.h"
 #include "layoutcheck.h"
 #include "qttestmain.h"
 

@@ -2,7 +2,7 @@
 #include "formconfig.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
-#include "sizetable.h"
+#include "attempts/sizetable.h"
 
 #include <QCheckBox>
 #include <QClipboard>

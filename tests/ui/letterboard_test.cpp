@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "colors.h"
-#include "letterboard.h"
+#include "attempts/colors.h"
+#include "attempts/letterboard.h"
 #include "qttestmain.h"
 
 class LetterLookTest : public QObject

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "anagramengine.h"
+#include "attempts/anagramengine.h"
 #include "formmainfixture.h"
 #include "layoutcheck.h"
 #include "qttestmain.h"
-#include "wordpanel.h"
-#include "wordsearch.h"
+#include "words/wordpanel.h"
+#include "words/wordsearch.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>

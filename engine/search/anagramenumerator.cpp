@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/anagramenumerator.h"
+
+TAnagramEnumerator::TAnagramEnumerator(const TSentenceEntries& AEntries, TAnagramProver& AProver,
+                                       TAnagramMemo& AMemo, TSearchControl& AControl)
+    : FEntries(AEntries), FProver(AProver), FMemo(AMemo), FControl(AControl)
+{}
+
+void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, uint32_t AMinLength,
+                             uint32_t AMaxWords, const TSink& ASink)
+{
+    FSink = &ASink;
+    FMinLength = AMinLength;
+    FChosen.clear();
+    FRules.clear();
+    const uint32_t Letters = CountsTotal(ARemainder);
+    // Each depth takes a letter at least: the lists never move while in use.
+    FFitting.resize(Letters + 1);
+    const std::span<const uint32_t> All = FEntries.AtLeast(AMinLength);
+    const uint32_t WordsLeft = AMaxWords == 0 ? AnyNumber : AMaxWords;
+    if (Letters > 0 && WordsLeft > 2 &&
+        FProver.Prove(ARemainder, All, AMinLength) != TAnagramProver::TProof::Some)
+        return;
+    Search(ARemainder, Letters, All, WordsLeft, 0);
+}
+
+void TAnagramEnumerator::Search(const TLetterCounts& ARemainder, uint32_t ALetters,
+                                std::span<const uint32_t> AFrom, uint32_t AWordsLeft,
+                                std::size_t ADepth)
+{
+    if (ALetters == 0) {
+        Give();
+        return;
+    }
+    if (FControl.Step())
+        return;
+    if (AWordsLeft == 1) {
+        LastWord(ARemainder);
+        return;
+    }
+    if (AWordsLeft == 2) {
+        LastTwoWords(ARemainder, ALetters, AFrom);
+        return;
+    }
+    const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, FFitting[ADepth]);
+    const std::span<const uint32_t> Fitting(FFitting[ADepth].data(), Pivot.Fitting);
+    // Too few words left for the letters, even with the longest entry.
+    if (Pivot.Holders == 0 ||
+        (AWordsLeft != AnyNumber && AWordsLeft * FEntries[Fitting.front()].Length < ALetters))
+        return;
+    Branch(ARemainder, ALetters, Pivot.Letter, Fitting, AWordsLeft, ADepth);
+}
+
+void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALetters, int ALetter,
+                                std::span<const uint32_t> AFitting, uint32_t AWordsLeft,
+                                std::size_t ADepth)
+{
+    const uint32_t WordsLeft = AWordsLeft == AnyNumber ? AnyNumber : AWordsLeft - 1;
+    const uint32_t Shortest = ShortestFirst(ALetters, WordsLeft, FEntries[AFitting.front()].Length);
+    for (const uint32_t I : AFitting) {
+        const TSentenceEntries::TEntry& Entry = FEntries[I];
+        if (Entry.Length < Shortest)
+            break;
+        if (!(Entry.Mask >> ALetter & 1) || !Allowed(I))
+            continue;
+        const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
+        if (!WorthEntering(Rest, AFitting, WordsLeft))
+            continue;
+        FChosen.push_back(I);
+        FRules.push_back(TRule{ALetter, I});
+        Search(Rest, ALetters - Entry.Length, AFitting, WordsLeft, ADepth + 1);
+        FRules.pop_back();
+        FChosen.pop_back();
+        if (FControl.Stopped())
+            return;
+    }
+}
+
+bool TAnagramEnumerator::WorthEntering(const TLetterCounts& ARemainder,
+                                       std::span<const uint32_t> AFitting, uint32_t AWordsLeft)
+{
+    if (CountsEmpty(ARemainder))
+        return true;
+    // The last words are looked up at once: proving first would cost more.
+    if (AWordsLeft <= 2)
+        return FMemo.Lookup(FEntries.KeyOf(ARemainder), FMinLength) != TAnagramMemo::TKnown::None;
+    return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some;
+}
+
+void TAnagramEnumerator::LastWord(const TLetterCounts& ARemainder)
+{
+    const std::optional<uint32_t> Last = FEntries.Exactly(ARemainder);
+    if (!Last || FEntries[*Last].Length < FMinLength || !Allowed(*Last))
+        return;
+    FChosen.push_back(*Last);
+    Give();
+    FChosen.pop_back();
+}
+
+void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t ALetters,
+                                      std::span<const uint32_t> AFrom)
+{
+    if (AFrom.empty())
+        return;
+    const uint32_t Shortest = ShortestFirst(ALetters, 1, FEntries[AFrom.front()].Length);
+    const int Letter = RarestLetter(ARemainder);
+    const std::vector<uint32_t>& Holding = FEntries.Holding(Letter);
+    const std::span<const uint32_t> Candidates =
+        Holding.size() < AFrom.size() ? std::span<const uint32_t>(Holding) : AFrom;
+    const uint32_t Mask = TSentenceEntries::MaskOf(ARemainder);
+    for (const uint32_t I : Candidates) {
+        const TSentenceEntries::TEntry& Entry = FEntries[I];
+        if (Entry.Length < Shortest)
+            break;
+        if (!(Entry.Mask >> Letter & 1) || Entry.Length < FMinLength || (Entry.Mask & ~Mask) != 0 ||
+            !CountsWithin(Entry.Counts, ARemainder) || !Allowed(I))
+            continue;
+        FChosen.push_back(I);
+        FRules.push_back(TRule{Letter, I});
+        const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
+        if (CountsEmpty(Rest))
+            Give();
+        else
+            LastWord(Rest);
+        FRules.pop_back();
+        FChosen.pop_back();
+        if (FControl.Stopped())
+            return;
+    }
+}
+
+uint32_t TAnagramEnumerator::ShortestFirst(uint32_t ALetters, uint32_t AWordsAfter,
+                                           uint32_t ALongest)
+{
+    if (AWordsAfter == AnyNumber || AWordsAfter * ALongest >= ALetters)
+        return 0;
+    return ALetters - AWordsAfter * ALongest;
+}
+
+int TAnagramEnumerator::RarestLetter(const TLetterCounts& ARemainder) const
+{
+    int Rarest = -1;
+    for (int L = 0; L < LetterCount; ++L)
+        if (ARemainder[L] > 0 &&
+            (Rarest < 0 || FEntries.Holding(L).size() < FEntries.Holding(Rarest).size()))
+            Rarest = L;
+    return Rarest;
+}
+
+bool TAnagramEnumerator::Allowed(uint32_t AEntry) const
+{
+    const uint32_t Mask = FEntries[AEntry].Mask;
+    for (const TRule& Rule : FRules)
+        if ((Mask >> Rule.Letter & 1) && AEntry < Rule.Before)
+            return false;
+    return true;
+}
+
+void TAnagramEnumerator::Give()
+{
+    (*FSink)(FChosen);
+}

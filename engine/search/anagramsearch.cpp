@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/anagramsearch.h"
+
+#include "search/anagrambatches.h"
+#include "search/anagramenumerator.h"
+#include "search/anagrammemo.h"
+#include "search/anagramprover.h"
+#include "search/searchcontrol.h"
+#include "search/sentenceentries.h"
+#include "letters/tally.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+bool IsBlank(char16_t C)
+{
+    return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == u'\u00A0';
+}
+
+// The words of a text as typed, split on blanks.
+TAnagramWords WordsOf(std::u16string_view AText)
+{
+    TAnagramWords Words;
+    std::size_t Start = 0;
+    for (std::size_t I = 0; I <= AText.size(); ++I)
+        if (I == AText.size() || IsBlank(AText[I])) {
+            if (I > Start)
+                Words.emplace_back(AText.substr(Start, I - Start));
+            Start = I + 1;
+        }
+    return Words;
+}
+
+// The remainder's letters less those set aside for AContain; none when
+// they do not fit.
+std::optional<TLetters> LettersLeft(const TLetters& ARemainder, std::u16string_view AContain)
+{
+    TLetters Left = RemainderOf(ARemainder);
+    const TLetters Contained = TallyOf(AContain);
+    if (!Fits(Contained, Left))
+        return std::nullopt;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Left[L] -= Contained[L];
+    return Left;
+}
+
+TSearchEnd EndOf(TSearchControl::TReason AReason)
+{
+    switch (AReason) {
+    case TSearchControl::TReason::None:
+        return TSearchEnd::Complete;
+    case TSearchControl::TReason::Budget:
+        return TSearchEnd::Budget;
+    case TSearchControl::TReason::Limit:
+        return TSearchEnd::Limit;
+    case TSearchControl::TReason::Cancelled:
+        break;
+    }
+    return TSearchEnd::Cancelled;
+}
+
+} // namespace
+
+struct TAnagramSearch::TState
+{
+    std::shared_ptr<const TLexicon> Lexicon;
+    std::optional<TSentenceEntries> Entries;
+    TAnagramMemo Memo;
+
+    // A remainder beyond the sentence widens it, so that no entry is
+    // missed.
+    void Cover(const TLetterCounts& ARemainder)
+    {
+        if (CountsWithin(ARemainder, Entries->Sentence()))
+            return;
+        TLetterCounts Wider;
+        for (std::size_t I = 0; I < Wider.size(); ++I)
+            Wider[I] = std::max(ARemainder[I], Entries->Sentence()[I]);
+        Entries.emplace(*Lexicon, Wider);
+        // The memo's keys and entries are those of the sentence.
+        Memo.Reset(Entries->HasKeys());
+    }
+};
+
+TAnagramSearch::TAnagramSearch(std::shared_ptr<const TLexicon> ALexicon, const TLetters& ASentence)
+    : FState(std::make_unique<TState>())
+{
+    FState->Lexicon = std::move(ALexicon);
+    FState->Entries.emplace(*FState->Lexicon, TSentenceEntries::CountsOf(ASentence));
+    FState->Memo.Reset(FState->Entries->HasKeys());
+}
+
+TAnagramSearch::~TAnagramSearch() = default;
+
+TSearchOutcome
+TAnagramSearch::Run(const TAnagramQuery& AQuery,
+                    const std::function<bool(std::vector<TAnagramWords>&& ABatch)>& AOnBatch,
+                    std::stop_token AStop)
+{
+    const std::optional<TLetters> Left = LettersLeft(AQuery.Remainder, AQuery.Contain);
+    if (!Left)
+        return TSearchOutcome{TSearchEnd::Complete, 0};
+    const TLetterCounts Remainder = TSentenceEntries::CountsOf(*Left);
+    FState->Cover(Remainder);
+    const TSentenceEntries& Entries = *FState->Entries;
+
+    TSearchControl Control(AQuery.Budget, std::move(AStop));
+    TAnagramBatches Batches(Entries, WordsOf(AQuery.Contain), AQuery.Limit, AOnBatch, Control);
+    Control.OnClock([&](TSearchControl::TClock::time_point ANow) { Batches.FlushIfDue(ANow); });
+    TAnagramProver Prover(Entries, FState->Memo, Control);
+    TAnagramEnumerator Enumerator(Entries, Prover, FState->Memo, Control);
+    if (!Control.Stopped())
+        Enumerator.Run(Remainder, std::max<uint32_t>(AQuery.MinLength, 1), AQuery.MaxWords,
+                       [&](std::span<const uint32_t> AFound) { Batches.Add(AFound); });
+    // What was found before the budget or the limit ran out is given; a
+    // cancelled search gives nothing more.
+    if (Control.Reason() != TSearchControl::TReason::Cancelled)
+        Batches.Flush();
+    return TSearchOutcome{EndOf(Control.Reason()), Batches.Given()};
+}
+
+TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
+                                          std::chrono::milliseconds ABudget, std::stop_token AStop)
+{
+    const TLetterCounts Remainder = TSentenceEntries::CountsOf(RemainderOf(ARemainder));
+    FState->Cover(Remainder);
+    const TSentenceEntries& Entries = *FState->Entries;
+    TSearchControl Control(ABudget, std::move(AStop));
+    if (Control.Stopped())
+        return TFinishability{};
+    TAnagramProver Prover(Entries, FState->Memo, Control);
+    switch (Prover.Prove(Remainder, Entries.AtLeast(1), 1)) {
+    case TAnagramProver::TProof::None:
+        return TFinishability{TFinishable::No, {}};
+    case TAnagramProver::TProof::Stopped:
+        return TFinishability{};
+    case TAnagramProver::TProof::Some:
+        break;
+    }
+    std::vector<uint32_t> Example = Prover.Example(Remainder, 1);
+    if (Example.empty() && !CountsEmpty(Remainder))
+        return TFinishability{};
+    std::sort(Example.begin(), Example.end());
+    TFinishability Answer{TFinishable::Yes, {}};
+    for (const uint32_t Entry : Example)
+        Answer.Example.push_back(Entries.Word(Entry, 0));
+    return Answer;
+}

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "letters/letters.h"
+#include "words/lexicon.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+// What to look for: the anagrams of a remainder, each a multiset of words of
+// a lexicon whose letters are exactly the remainder's. Plain values, so that
+// a question can be handed to a worker thread.
+struct TAnagramQuery
+{
+    // The letters to use, all of them; counts below zero are taken as zero.
+    TLetters Remainder;
+    // Text whose letters are set aside first; its words stand first, as
+    // typed, in every result. Empty: none.
+    std::u16string Contain;
+    // The most words found (Contain's not counted); 0 for any number.
+    uint32_t MaxWords = 0;
+    // The shortest word found, in letters; 0 for any.
+    uint32_t MinLength = 0;
+    // The most results given; 0 for all.
+    std::size_t Limit = 0;
+    // How long the search may take; zero for no limit.
+    std::chrono::milliseconds Budget{0};
+};
+
+// One result: Contain's words, then the words found.
+using TAnagramWords = std::vector<std::u16string>;
+
+enum class TSearchEnd
+{
+    // Every result was given: none left out.
+    Complete,
+    // Stopped after Limit results.
+    Limit,
+    // Stopped when the budget ran out.
+    Budget,
+    // Stopped by the stop token or by the consumer.
+    Cancelled,
+};
+
+struct TSearchOutcome
+{
+    TSearchEnd End = TSearchEnd::Complete;
+    // The results given.
+    std::size_t Count = 0;
+};
+
+enum class TFinishable
+{
+    Yes,
+    No,
+    Unknown,
+};
+
+struct TFinishability
+{
+    TFinishable State = TFinishable::Unknown;
+    // With Yes: one anagram of the remainder.
+    TAnagramWords Example;
+};
+
+// The anagrams of the remainders of one sentence. The lexicon is shared and
+// never changes; what the object learns (remainders known to have no
+// anagram) is kept across questions, so one object serves one thread at a
+// time, for as long as the sentence stays.
+class TAnagramSearch
+{
+public:
+    // A remainder asked of it must lie within ASentence's letters.
+    TAnagramSearch(std::shared_ptr<const TLexicon> ALexicon, const TLetters& ASentence);
+    ~TAnagramSearch();
+    TAnagramSearch(const TAnagramSearch&) = delete;
+    TAnagramSearch& operator=(const TAnagramSearch&) = delete;
+
+    // Gives the results to AOnBatch in batches as they are found, longer
+    // words first where that is cheap; AOnBatch returning false stops the
+    // search (Cancelled), as does AStop.
+    TSearchOutcome Run(const TAnagramQuery& AQuery,
+                       const std::function<bool(std::vector<TAnagramWords>&& ABatch)>& AOnBatch,
+                       std::stop_token AStop = {});
+
+    // Whether ARemainder has at least one anagram; Unknown when ABudget (zero
+    // for no limit) ran out or AStop was asked first.
+    TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,
+                              std::stop_token AStop = {});
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "words/flatindex.h"
+#include "letters/letters.h"
+#include "words/lexicon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// A count per letter A to Z, padded so that comparing two is one vector
+// operation.
+using TLetterCounts = std::array<uint8_t, 32>;
+
+// Whether APart takes no letter more often than AWhole holds it.
+inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole)
+{
+    // max(a, b) == b exactly when a <= b; without branches the loop compiles
+    // to a few vector instructions.
+    uint8_t Over = 0;
+    for (std::size_t I = 0; I < APart.size(); ++I)
+        Over |= static_cast<uint8_t>(std::max(APart[I], AWhole[I]) ^ AWhole[I]);
+    return Over == 0;
+}
+
+inline bool CountsEmpty(const TLetterCounts& ACounts)
+{
+    uint8_t Any = 0;
+    for (const uint8_t Count : ACounts)
+        Any |= Count;
+    return Any == 0;
+}
+
+inline uint32_t CountsTotal(const TLetterCounts& ACounts)
+{
+    return std::accumulate(ACounts.begin(), ACounts.end(), 0u);
+}
+
+// AWhole less APart, which must lie within it.
+inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCounts& APart)
+{
+    TLetterCounts Rest;
+    for (std::size_t I = 0; I < Rest.size(); ++I)
+        Rest[I] = static_cast<uint8_t>(AWhole[I] - APart[I]);
+    return Rest;
+}
+
+// A remainder of one sentence as a number, unique to it: its counts are the
+// digits, each letter's running up to the sentence's count. The key of a
+// remainder less an entry is the remainder's key less the entry's.
+struct TRemainderKey
+{
+    uint64_t Low = 0;
+    uint64_t High = 0;
+
+    bool operator==(const TRemainderKey&) const = default;
+    TRemainderKey operator-(const TRemainderKey& APart) const
+    {
+        return TRemainderKey{Low - APart.Low, High - APart.High};
+    }
+    bool Empty() const { return (Low | High) == 0; }
+};
+
+// The letter sets of a lexicon that fit one sentence, longest first, as the
+// anagram search walks them. The lexicon must outlive it.
+class TSentenceEntries
+{
+public:
+    // One letter set and how to reach its words.
+    struct TEntry
+    {
+        TLetterCounts Counts;
+        TRemainderKey Key;
+        uint32_t Mask;
+        uint32_t Length;
+        uint32_t LexiconEntry;
+    };
+
+    // A letter of a remainder held by the fewest entries that fit it: every
+    // anagram of the remainder has one of those entries.
+    struct TPivot
+    {
+        // 0 for A; -1 when the remainder has no letter.
+        int Letter = -1;
+        uint32_t Holders = 0;
+        // How many entries fit the remainder.
+        uint32_t Fitting = 0;
+    };
+
+    TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence);
+
+    static TLetterCounts CountsOf(const TLetters& ALetters);
+    static uint32_t MaskOf(const TLetterCounts& ACounts);
+
+    const TLetterCounts& Sentence() const { return FSentence; }
+    // Whether the sentence's remainders have keys: those of a sentence of
+    // a few hundred letters may not fit in one.
+    bool HasKeys() const { return bHasKeys; }
+    TRemainderKey KeyOf(const TLetterCounts& ARemainder) const;
+    std::size_t Size() const { return FEntries.size(); }
+    const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
+    // The entries at least ALength letters long, in order.
+    std::span<const uint32_t> AtLeast(uint32_t ALength) const;
+    // The entries that hold letter L (0 for A), in order.
+    const std::vector<uint32_t>& Holding(int ALetter) const { return FHolding[ALetter]; }
+    // The entry spelt with exactly these letters, or none.
+    std::optional<uint32_t> Exactly(const TLetterCounts& ACounts) const;
+
+    // The entries of AFrom that fit ARemainder, in their order, into the
+    // start of AOut (which it may lengthen), and the pivot among them.
+    TPivot Fitting(std::span<const uint32_t> AFrom, const TLetterCounts& ARemainder,
+                   std::vector<uint32_t>& AOut) const;
+
+    // The words spelt with an entry's letters.
+    uint32_t WordCount(uint32_t AIndex) const;
+    const std::u16string& Word(uint32_t AIndex, uint32_t AWord) const;
+
+private:
+    void ChooseDigits();
+
+    const TLexicon& FLexicon;
+    TLetterCounts FSentence;
+    // What a letter counts for in a key, and in which of its halves.
+    std::array<uint64_t, LetterCount> FDigitWeights{};
+    std::array<bool, LetterCount> FDigitHigh{};
+    bool bHasKeys = true;
+    std::vector<TEntry> FEntries;
+    std::vector<uint32_t> FMasks;
+    std::array<std::vector<uint32_t>, LetterCount> FHolding;
+    TFlatIndex FByCounts;
+    // 0, 1, 2... for as many entries: the start of it lists those of at
+    // least a length.
+    std::vector<uint32_t> FInOrder;
+};

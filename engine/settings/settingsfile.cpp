@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/settingsfile.h"
+
+#include "files/fileerror.h"
+#include "files/filereading.h"
+#include "settings/settingsfolder.h"
+#include "files/textencoding.h"
+#include "files/utf8.h"
+#include "words/wordlist.h"
+
+std::string SettingsFilePath()
+{
+    const std::string Folder = SettingsFolderPath();
+    return Folder.empty() ? Folder : Folder + '/' + SettingsFileName;
+}
+
+TIniFile ReadSettingsFile(const std::string& APath)
+{
+    try {
+        return TIniFile(DecodeText(ReadFileIfExists(APath).value_or(std::string())));
+    } catch (const EFileError&) {
+        return TIniFile(u"");
+    }
+}
+
+std::u16string WordListSetting(const TIniFile& ASettings)
+{
+    std::u16string Value = ASettings.ReadString(SettingsSection, WordListKey, u"");
+    // A quoted value keeps the blanks inside its quotes, and a file name
+    // never begins or ends with a control character either.
+    const auto Blank = [](char16_t C) { return C <= u' '; };
+    while (!Value.empty() && Blank(Value.back()))
+        Value.pop_back();
+    std::size_t First = 0;
+    while (First < Value.size() && Blank(Value[First]))
+        ++First;
+    return Value.substr(First);
+}
+
+std::string WordListPath(std::u16string_view ASetting)
+{
+    return ASetting.empty() ? std::string(SystemWordListPath) : Utf16ToUtf8(ASetting);
+}
+
+std::string ConfiguredWordListPath()
+{
+    const std::string Settings = SettingsFilePath();
+    if (Settings.empty())
+        return SystemWordListPath;
+    return WordListPath(WordListSetting(ReadSettingsFile(Settings)));
+}

@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "words/lexicon.h"
+
+#include "attempts/anagramengine.h"
+#include "words/flatindex.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <tuple>
+
+namespace {
+
+constexpr int MaxCount = std::numeric_limits<uint8_t>::max();
+constexpr int ScarcityBits = 16;
+
+// ASCII converts to itself, so most words of a list never need the
+// converter; the rest go through the engine's own normalisation.
+void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
+{
+    const bool bAscii =
+        std::all_of(AWord.begin(), AWord.end(), [](char16_t C) { return C < 0x80; });
+    const std::u16string Normalized = bAscii ? std::u16string() : TAnagramEngine::Normalize(AWord);
+    for (char16_t C : bAscii ? AWord : std::u16string_view(Normalized))
+        if (const char16_t L = FilterLetter(C); L != 0)
+            AOut.push_back(static_cast<char>(L));
+}
+
+// The first twelve letters, five bits each, as one number that orders as
+// they do (a word that ends sooner comes first): most words are told apart
+// by it without reading their letters again.
+uint64_t LetterPrefix(std::string_view ALetters)
+{
+    constexpr std::size_t Letters = 12;
+    uint64_t Prefix = 0;
+    for (std::size_t I = 0; I < Letters; ++I)
+        Prefix = Prefix << 5 | (I < ALetters.size() ? ALetters[I] - 'A' + 1u : 0u);
+    return Prefix;
+}
+
+struct TRanked
+{
+    uint32_t Word;
+    uint32_t Length;
+    uint32_t Scarcity;
+    bool bPersonal;
+    uint32_t AlphabeticalRank;
+};
+
+// Only the first ACount need an order: a selection, then a sort of those.
+template <typename TLess>
+void TopInOrder(std::vector<TRanked>& AItems, std::size_t ACount, TLess ALess)
+{
+    if (ACount < AItems.size())
+        std::nth_element(AItems.begin(), AItems.begin() + ACount, AItems.end(), ALess);
+    std::sort(AItems.begin(), AItems.begin() + ACount, ALess);
+}
+
+} // namespace
+
+// Row L counts one letter L.
+constexpr std::array<TLexicon::TCounts, LetterCount> TLexicon::OneHot = [] {
+    std::array<TCounts, LetterCount> Rows{};
+    for (std::size_t L = 0; L < Rows.size(); ++L)
+        Rows[L][L] = 1;
+    return Rows;
+}();
+
+TLexicon::TCounts TLexicon::CountsOf(const TLetters& ALetters)
+{
+    TCounts Counts{};
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Counts[L - u'A'] = static_cast<uint8_t>(std::clamp(ALetters[L], 0, MaxCount));
+    return Counts;
+}
+
+uint32_t TLexicon::MaskOf(const TCounts& ACounts)
+{
+    uint32_t Mask = 0;
+    for (int I = 0; I < LetterCount; ++I)
+        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
+    return Mask;
+}
+
+bool TLexicon::Within(const TCounts& APart, const TCounts& AWhole)
+{
+    // max(a, b) == b exactly when a <= b. Without branches or an early exit
+    // the loop compiles to a few vector instructions.
+    uint8_t Over = 0;
+    for (std::size_t I = 0; I < APart.size(); ++I)
+        Over |= static_cast<uint8_t>(std::max(APart[I], AWhole[I]) ^ AWhole[I]);
+    return Over == 0;
+}
+
+// Word K's letters, as it spells them, run from LetterStarts[K] up to
+// LetterStarts[K + 1]: one buffer for a whole list.
+struct TLexicon::TKeptWords
+{
+    std::string Letters;
+    std::vector<std::size_t> LetterStarts{0};
+    // Where each word was in the list given, and its entry.
+    std::vector<uint32_t> Positions;
+    std::vector<uint32_t> Entries;
+
+    std::size_t Size() const { return Positions.size(); }
+    void Reserve(std::size_t AWords)
+    {
+        LetterStarts.reserve(AWords + 1);
+        Positions.reserve(AWords);
+        Entries.reserve(AWords);
+    }
+
+    // Keeps the word at APosition of the list and gives its counts, unless
+    // it has no letters, which makes it no word, or more of one letter than
+    // a count holds, which no sentence one would type could fit.
+    std::optional<TCounts> Take(std::u16string_view AWord, std::size_t APosition)
+    {
+        const std::size_t Start = Letters.size();
+        AppendLettersOfWord(AWord, Letters);
+        const std::string_view Taken = std::string_view(Letters).substr(Start);
+        const std::optional<TCounts> Counts = Taken.empty() ? std::nullopt : CountsOfLetters(Taken);
+        if (!Counts) {
+            Letters.resize(Start);
+            return std::nullopt;
+        }
+        LetterStarts.push_back(Letters.size());
+        Positions.push_back(static_cast<uint32_t>(APosition));
+        return Counts;
+    }
+
+    std::string_view LettersOf(std::size_t AWord) const
+    {
+        return std::string_view(Letters).substr(LetterStarts[AWord],
+                                                LetterStarts[AWord + 1] - LetterStarts[AWord]);
+    }
+
+    // Each word's place in alphabetical order.
+    std::vector<uint32_t> AlphabeticalRanks(const std::vector<TWord>& AWords) const
+    {
+        struct TKey
+        {
+            uint64_t Prefix;
+            uint32_t Word;
+        };
+        std::vector<TKey> Keys(Size());
+        for (uint32_t W = 0; W < Keys.size(); ++W)
+            Keys[W] = TKey{LetterPrefix(LettersOf(W)), W};
+        std::sort(Keys.begin(), Keys.end(),
+                  [](const TKey& A, const TKey& B) { return A.Prefix < B.Prefix; });
+        // Only the few words that share a prefix need all their letters, and
+        // then their spelling, compared.
+        for (auto Run = Keys.begin(); Run != Keys.end();) {
+            const auto End = std::find_if(
+                Run, Keys.end(), [&](const TKey& AKey) { return AKey.Prefix != Run->Prefix; });
+            std::sort(Run, End, [&](const TKey& A, const TKey& B) {
+                if (LettersOf(A.Word) != LettersOf(B.Word))
+                    return LettersOf(A.Word) < LettersOf(B.Word);
+                return AWords[Positions[A.Word]].Text < AWords[Positions[B.Word]].Text;
+            });
+            Run = End;
+        }
+        std::vector<uint32_t> RankOf(Keys.size());
+        for (uint32_t R = 0; R < Keys.size(); ++R)
+            RankOf[Keys[R].Word] = R;
+        return RankOf;
+    }
+};
+
+TLexicon::TLexicon(std::vector<TWord> AWords)
+{
+    TKeptWords Kept;
+    GroupByLetters(AWords, Kept);
+    PlaceWords(AWords, Kept);
+}
+
+std::optional<TLexicon::TCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
+{
+    // No count of a word this short can overflow. Each letter adds its row
+    // of OneHot to counts that stay in vector registers: adding to an array
+    // of bytes in memory stalls at every letter that comes again.
+    if (ALetters.size() <= MaxCount) {
+        TCounts Counts{};
+        for (const char L : ALetters) {
+            const TCounts& Row = OneHot[static_cast<std::size_t>(L - 'A')];
+            for (std::size_t I = 0; I < Counts.size(); ++I)
+                Counts[I] += Row[I];
+        }
+        return Counts;
+    }
+    std::array<std::size_t, LetterCount> Tally{};
+    for (const char L : ALetters)
+        ++Tally[static_cast<std::size_t>(L - 'A')];
+    TCounts Counts{};
+    for (int I = 0; I < LetterCount; ++I) {
+        if (Tally[I] > MaxCount)
+            return std::nullopt;
+        Counts[I] = static_cast<uint8_t>(Tally[I]);
+    }
+    return Counts;
+}
+
+void TLexicon::GroupByLetters(const std::vector<TWord>& AWords, TKeptWords& AKept)
+{
+    // Entries by their counts, in a flat table: a map with a node per entry
+    // took most of the time of indexing a large list.
+    TFlatIndex EntryOfCounts;
+    EntryOfCounts.Reserve(AWords.size());
+    // Most letter sets have one word, so the entries come close to the words.
+    FEntries.reserve(AWords.size());
+    AKept.Reserve(AWords.size());
+    const auto HashOf = [](const TCounts& ACounts) {
+        return HashBytes(ACounts.data(), ACounts.size());
+    };
+    std::vector<TCounts> Batch;
+    for (std::size_t First = 0; First < AWords.size(); First += TFlatIndex::PrefetchBatch) {
+        const std::size_t FirstKept = AKept.Size();
+        Batch.clear();
+        for (std::size_t P = First; P < std::min(First + TFlatIndex::PrefetchBatch, AWords.size());
+             ++P)
+            if (const std::optional<TCounts> Counts = AKept.Take(AWords[P].Text, P)) {
+                EntryOfCounts.Prefetch(HashOf(*Counts));
+                Batch.push_back(*Counts);
+            }
+        for (std::size_t K = 0; K < Batch.size(); ++K) {
+            const TCounts& Counts = Batch[K];
+            const auto [Entry, bNew] = EntryOfCounts.Insert(
+                HashOf(Counts), static_cast<uint32_t>(FEntries.size()),
+                [&](uint32_t AEntry) { return FEntries[AEntry].Counts == Counts; });
+            if (bNew) {
+                const auto Length = static_cast<uint32_t>(AKept.LettersOf(FirstKept + K).size());
+                FEntries.push_back(TEntry{Counts, MaskOf(Counts), Length, 0, 0});
+            }
+            ++FEntries[Entry].WordCount;
+            AKept.Entries.push_back(Entry);
+        }
+    }
+}
+
+void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
+{
+    const std::vector<uint32_t> RankOf = AKept.AlphabeticalRanks(AWords);
+    // Grouped by entry, keeping the list's order within each.
+    std::vector<uint32_t> Next(FEntries.size());
+    uint32_t First = 0;
+    for (std::size_t E = 0; E < FEntries.size(); ++E) {
+        FEntries[E].FirstWord = Next[E] = First;
+        First += FEntries[E].WordCount;
+    }
+    FWords.resize(AKept.Size());
+    for (std::size_t W = 0; W < AKept.Size(); ++W) {
+        TWord& Word = AWords[AKept.Positions[W]];
+        FWords[Next[AKept.Entries[W]]++] =
+            TEntryWord{std::move(Word.Text), Word.bPersonal, RankOf[W]};
+    }
+}
+
+bool TLexicon::EntryFits(const TEntry& AEntry, const TCounts& AFree, uint32_t AFreeMask)
+{
+    return (AEntry.Mask & ~AFreeMask) == 0 && Within(AEntry.Counts, AFree);
+}
+
+TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
+{
+    std::vector<uint32_t> All(FEntries.size());
+    for (uint32_t E = 0; E < All.size(); ++E)
+        All[E] = E;
+    return FindAmong(All, AQuery);
+}
+
+template <typename TIndices>
+TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const
+{
+    const TCounts Free = CountsOf(AQuery.Remainder);
+    const uint32_t FreeMask = MaskOf(Free);
+    const TCounts Wanted = CountsOf(AQuery.Contains);
+    const uint32_t WantedMask = MaskOf(Wanted);
+    // 1 / count in fixed point: a word that fits uses at most the count of
+    // each letter, so its sum stays within 26 << ScarcityBits.
+    std::array<uint32_t, std::tuple_size_v<TCounts>> Weight{};
+    for (int I = 0; I < LetterCount; ++I)
+        Weight[I] = Free[I] > 0 ? (1u << ScarcityBits) / Free[I] : 0;
+
+    TWordMatches Matches;
+    std::vector<TRanked> Ranked;
+    for (const uint32_t E : AEntries) {
+        const TEntry& Entry = FEntries[E];
+        if (!EntryFits(Entry, Free, FreeMask) || (Entry.Mask & WantedMask) != WantedMask ||
+            !Within(Wanted, Entry.Counts))
+            continue;
+        uint32_t Scarcity = 0;
+        for (std::size_t I = 0; I < Weight.size(); ++I)
+            Scarcity += Entry.Counts[I] * Weight[I];
+        for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W)
+            Ranked.push_back(TRanked{W, Entry.Length, Scarcity, FWords[W].bPersonal,
+                                     FWords[W].AlphabeticalRank});
+    }
+    Matches.Count = Ranked.size();
+
+    const auto Alphabetical = [](const TRanked& A, const TRanked& B) {
+        return A.AlphabeticalRank < B.AlphabeticalRank;
+    };
+    const auto ByRank = [](const TRanked& A, const TRanked& B) {
+        if (A.Length != B.Length)
+            return A.Length > B.Length;
+        if (A.Scarcity != B.Scarcity)
+            return A.Scarcity > B.Scarcity;
+        if (A.bPersonal != B.bPersonal)
+            return A.bPersonal;
+        return A.AlphabeticalRank < B.AlphabeticalRank;
+    };
+    const std::size_t Shown =
+        AQuery.Limit == 0 ? Ranked.size() : std::min(AQuery.Limit, Ranked.size());
+    if (AQuery.bAlphabetical)
+        TopInOrder(Ranked, Shown, Alphabetical);
+    else
+        TopInOrder(Ranked, Shown, ByRank);
+    Matches.Words.reserve(Shown);
+    for (std::size_t I = 0; I < Shown; ++I)
+        Matches.Words.push_back(FWords[Ranked[I].Word].Text);
+    return Matches;
+}
+
+TSentenceView::TSentenceView(const TLexicon& ALexicon, const TLetters& ASentence)
+    : FLexicon(ALexicon)
+{
+    const TLexicon::TCounts Free = TLexicon::CountsOf(ASentence);
+    const uint32_t FreeMask = TLexicon::MaskOf(Free);
+    for (uint32_t E = 0; E < ALexicon.FEntries.size(); ++E)
+        if (TLexicon::EntryFits(ALexicon.FEntries[E], Free, FreeMask))
+            FEntries.push_back(E);
+}
+
+TWordMatches TSentenceView::Find(const TWordQuery& AQuery) const
+{
+    return FLexicon.FindAmong(FEntries, AQuery);
+}

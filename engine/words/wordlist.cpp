@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "words/wordlist.h"
+
+#include "letters/casefold.h"
+#include "files/filereading.h"
+#include "letters/letters.h"
+#include "letters/tally.h"
+#include "files/textencoding.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Blanks as a list's lines carry them: spaces, tabs, the CR of CR LF.
+std::u16string_view Trimmed(std::u16string_view ALine)
+{
+    while (!ALine.empty() && ALine.front() <= u' ')
+        ALine.remove_prefix(1);
+    while (!ALine.empty() && ALine.back() <= u' ')
+        ALine.remove_suffix(1);
+    return ALine;
+}
+
+bool HasLetters(std::u16string_view AWord)
+{
+    // Most words of a list show a plain letter at once; the converter is
+    // needed only to learn whether other characters stand for letters.
+    if (std::any_of(AWord.begin(), AWord.end(), [](char16_t C) { return FilterLetter(C) != 0; }))
+        return true;
+    const TLetters Tally = TallyOf(AWord);
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        if (Tally[L] > 0)
+            return true;
+    return false;
+}
+
+uint64_t HashOf(std::u16string_view AFolded)
+{
+    return HashBytes(AFolded.data(), AFolded.size() * sizeof(char16_t));
+}
+
+// Lines of a list waiting to be looked up, their words' spellings folded
+// into one buffer and hashed: the table's slots for all of them are fetched
+// before the first lookup waits for its own.
+class TLineBatch
+{
+public:
+    struct TLine
+    {
+        std::u16string_view Word;
+        bool bRemove;
+        uint64_t Hash;
+        std::size_t KeyStart;
+        std::size_t KeyLength;
+    };
+
+    // Gives the hash of the word's folded spelling.
+    uint64_t Push(std::u16string_view AWord, bool bRemove)
+    {
+        const std::size_t Start = FKeys.size();
+        AppendFolded(AWord, FKeys);
+        const std::size_t Length = FKeys.size() - Start;
+        FLines.push_back(TLine{AWord, bRemove, HashOf(KeyAt(Start, Length)), Start, Length});
+        return FLines.back().Hash;
+    }
+
+    std::size_t Size() const { return FLines.size(); }
+    const TLine& operator[](std::size_t ALine) const { return FLines[ALine]; }
+    std::u16string_view KeyOf(std::size_t ALine) const
+    {
+        return KeyAt(FLines[ALine].KeyStart, FLines[ALine].KeyLength);
+    }
+    void Clear()
+    {
+        FLines.clear();
+        FKeys.clear();
+    }
+
+private:
+    std::u16string_view KeyAt(std::size_t AStart, std::size_t ALength) const
+    {
+        return std::u16string_view(FKeys).substr(AStart, ALength);
+    }
+
+    std::vector<TLine> FLines;
+    std::u16string FKeys;
+};
+
+template <typename TVisit> void ForEachLine(std::u16string_view AText, TVisit AVisit)
+{
+    while (!AText.empty()) {
+        const std::size_t End = std::min(AText.find(u'\n'), AText.size());
+        AVisit(Trimmed(AText.substr(0, End)));
+        AText.remove_prefix(std::min(End + 1, AText.size()));
+    }
+}
+
+} // namespace
+
+void TWordList::AddListFile(const std::string& APath)
+{
+    AddListText(DecodeText(ReadWholeFile(APath)), false);
+}
+
+void TWordList::AddPersonalFile(const std::string& APath)
+{
+    AddListText(DecodeText(ReadWholeFile(APath)), true);
+}
+
+void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
+{
+    // Roughly one word per ten code units; too small a table would be
+    // rebuilt again and again on a large list.
+    const std::size_t Expected = AText.size() / 10;
+    FIndex.Reserve(FIndex.Size() + Expected);
+    FFolded.reserve(FFolded.size() + AText.size());
+    // Growing by doubling would move every word several times over.
+    if (FWords.size() + Expected > FWords.capacity())
+        FWords.reserve(std::max(FWords.size() + Expected, 2 * FWords.capacity()));
+    TLineBatch Batch;
+    const auto Apply = [&] {
+        for (std::size_t I = 0; I < Batch.Size(); ++I) {
+            const TLineBatch::TLine& Line = Batch[I];
+            if (Line.bRemove)
+                RemoveFolded(Batch.KeyOf(I), Line.Hash);
+            else
+                AddFolded(Line.Word, Batch.KeyOf(I), Line.Hash, bPersonal);
+        }
+        Batch.Clear();
+    };
+    ForEachLine(AText, [&](std::u16string_view ALine) {
+        const bool bRemove = bPersonal && ALine.starts_with(u'-');
+        const std::u16string_view Word = bRemove ? Trimmed(ALine.substr(1)) : ALine;
+        if (!bRemove && !HasLetters(Word))
+            return;
+        FIndex.Prefetch(Batch.Push(Word, bRemove));
+        if (Batch.Size() == TFlatIndex::PrefetchBatch)
+            Apply();
+    });
+    Apply();
+}
+
+void TWordList::Add(std::u16string_view AWord, bool bPersonal)
+{
+    AWord = Trimmed(AWord);
+    if (!HasLetters(AWord))
+        return;
+    const std::u16string Key = FoldCase(AWord);
+    AddFolded(AWord, Key, HashOf(Key), bPersonal);
+}
+
+void TWordList::Remove(std::u16string_view AWord)
+{
+    const std::u16string Key = FoldCase(Trimmed(AWord));
+    RemoveFolded(Key, HashOf(Key));
+}
+
+void TWordList::AddFolded(std::u16string_view AWord, std::u16string_view AKey, uint64_t AHash,
+                          bool bPersonal)
+{
+    const auto [Word, bAdded] =
+        FIndex.Insert(AHash, static_cast<uint32_t>(FWords.size()),
+                      [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
+    if (!bAdded) {
+        if (bPersonal)
+            FWords[Word].bPersonal = true; // the user's own choice ranks it, spelling stays
+        return;
+    }
+    FWords.push_back(TWord{std::u16string(AWord), bPersonal});
+    FRemoved.push_back(false);
+    FFolded.append(AKey);
+    FFoldedStarts.push_back(FFolded.size());
+}
+
+void TWordList::RemoveFolded(std::u16string_view AKey, uint64_t AHash)
+{
+    const std::optional<uint32_t> Word =
+        FIndex.Erase(AHash, [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
+    if (Word)
+        FRemoved[*Word] = true;
+}
+
+std::u16string_view TWordList::KeyOf(uint32_t AWord) const
+{
+    return std::u16string_view(FFolded).substr(FFoldedStarts[AWord],
+                                               FFoldedStarts[AWord + 1] - FFoldedStarts[AWord]);
+}
+
+std::vector<TWord> TWordList::Words() &&
+{
+    std::vector<TWord> Result;
+    Result.reserve(FIndex.Size());
+    for (std::size_t I = 0; I < FWords.size(); ++I)
+        if (!FRemoved[I])
+            Result.push_back(std::move(FWords[I]));
+    return Result;
+}
+
+std::vector<TWord> TWordList::Words() const&
+{
+    std::vector<TWord> Result;
+    Result.reserve(FIndex.Size());
+    for (std::size_t I = 0; I < FWords.size(); ++I)
+        if (!FRemoved[I])
+            Result.push_back(FWords[I]);
+    return Result;
+}
+
+TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath)
+{
+    TWordList List;
+    List.AddListFile(AListPath);
+    for (const std::u16string_view Word : {u"a", u"e", u"è", u"i", u"o"})
+        List.Add(Word, false);
+    if (APersonalPath.empty())
+        return List;
+    if (const std::optional<std::string> Personal = ReadFileIfExists(APersonalPath))
+        List.AddListText(DecodeText(*Personal), true);
+    return List;
+}

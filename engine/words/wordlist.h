@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "words/flatindex.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TWord
+{
+    std::u16string Text;
+    bool bPersonal = false;
+};
+
+// The words of one or more lists, merged in the order they were given.
+// Words equal without regard to case are one word, spelt as it came first;
+// words that differ in an accent are different words.
+class TWordList
+{
+public:
+    // Adds the words of a list file, one per line, in UTF-8 or else
+    // Windows-1252. Throws EFOpenError naming APath when it cannot be read.
+    void AddListFile(const std::string& APath);
+    // The same for a personal list, whose words rank before the others and
+    // where a line "-word" removes that word from what came before.
+    void AddPersonalFile(const std::string& APath);
+    void AddListText(std::u16string_view AText, bool bPersonal);
+
+    // A blank word, or one without letters, is no word and is left out.
+    void Add(std::u16string_view AWord, bool bPersonal);
+    void Remove(std::u16string_view AWord);
+
+    // In the order the words were first given.
+    std::vector<TWord> Words() const&;
+    // The same, taking the words out of a list no longer needed.
+    std::vector<TWord> Words() &&;
+    std::size_t Size() const { return FIndex.Size(); }
+
+private:
+    // AKey is AWord case-folded, AHash its hash.
+    void AddFolded(std::u16string_view AWord, std::u16string_view AKey, uint64_t AHash,
+                   bool bPersonal);
+    void RemoveFolded(std::u16string_view AKey, uint64_t AHash);
+    std::u16string_view KeyOf(uint32_t AWord) const;
+
+    // Every word ever added, in order; a removed one is kept but skipped.
+    std::vector<TWord> FWords;
+    std::vector<bool> FRemoved;
+    // The case-folded spellings of FWords one after another, word I's from
+    // FFoldedStarts[I] up to FFoldedStarts[I + 1]: one buffer for a whole
+    // list instead of a string per word.
+    std::u16string FFolded;
+    std::vector<std::size_t> FFoldedStarts{0};
+    // Positions in FWords of the words present, by their folded spelling.
+    TFlatIndex FIndex;
+};
+
+// Where the system's Italian word list is installed.
+inline constexpr const char* SystemWordListPath = "/usr/share/dict/italian";
+
+// The program's own word set: the list at AListPath, the one-letter words
+// that Italian lists leave out, then the personal list at APersonalPath when
+// it exists (an empty path: none). Throws EFOpenError as the readers do.
+TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath);

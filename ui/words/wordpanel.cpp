@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "words/wordpanel.h"
+
+#include "words/anagramjobs.h"
+#include "words/elidedlabel.h"
+#include "words/lexicon.h"
+#include "letters/tally.h"
+#include "words/wordlistmodel.h"
+#include "words/wordsearch.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <algorithm>
+
+namespace {
+
+QLabel* NamedLabel(const QString& AName, const QString& ACaption, QWidget* AParent)
+{
+    auto* Label = new QLabel(ACaption, AParent);
+    Label->setObjectName(AName);
+    return Label;
+}
+
+bool IsEmpty(const TLetters& ALetters)
+{
+    return ALetters == TLetters();
+}
+
+bool HasExcess(const TLetters& ATally)
+{
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        if (ATally[L] < 0)
+            return true;
+    return false;
+}
+
+QString LoadingText()
+{
+    return QStringLiteral("Caricamento delle parole\u2026");
+}
+
+QString NoListText()
+{
+    return QStringLiteral("Nessun elenco di parole");
+}
+
+// So that a longer text never widens the panel, nor the window with it.
+int WidestText(const QWidget* AWidget, std::initializer_list<QString> ATexts)
+{
+    const QFontMetrics Metrics(AWidget->font());
+    int Widest = 0;
+    for (const QString& Text : ATexts)
+        Widest = std::max(Widest, Metrics.horizontalAdvance(Text));
+    return Widest;
+}
+
+} // namespace
+
+TWordPanel::TWordPanel(QWidget* AParent)
+    : QWidget(AParent), FSearch(new TWordSearch(this)), FJobs(new TAnagramJobs(this)),
+      FModel(new TWordListModel(this))
+{
+    setObjectName(QStringLiteral("panWords"));
+    SetupList();
+    FCaption = NamedLabel(QStringLiteral("lblWords"), QStringLiteral("&Parole"), this);
+    FCaption->setBuddy(FList);
+    FCount = NamedLabel(QStringLiteral("lblWordCount"), LoadingText(), this);
+    FCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FCount->setMinimumWidth(
+        WidestText(FCount, {LoadingText(), NoListText(), CountText(999999999)}));
+    FFilter = new QLineEdit(this);
+    FFilter->setObjectName(QStringLiteral("edtWordFilter"));
+    FFilter->setToolTip(QStringLiteral("Solo le parole che contengono queste lettere"));
+    QLabel* FilterCaption =
+        NamedLabel(QStringLiteral("lblWordFilter"), QStringLiteral("Fi&ltro:"), this);
+    FilterCaption->setBuddy(FFilter);
+    FVowels = NamedLabel(QStringLiteral("lblVowelShare"), VowelText({}, -1), this);
+    FVowels->setMinimumWidth(WidestText(FVowels, {QStringLiteral("Vocali: 100% (media 100%)")}));
+    FFinishable = new TElidedLabel(this);
+    FFinishable->setObjectName(QStringLiteral("lblFinishable"));
+    FAlphabetical = new QCheckBox(QStringLiteral("Or&dine alfabetico"), this);
+    FAlphabetical->setObjectName(QStringLiteral("chkAlphabetical"));
+
+    auto* Layout = new QGridLayout(this);
+    // In line with the editor's caption and box beside it.
+    Layout->setContentsMargins(4, 9, 5, 4);
+    // Compact, so that the panel never asks for more height than the
+    // editor beside it and the letter board above keep their room.
+    Layout->setVerticalSpacing(4);
+    Layout->addWidget(FCaption, 0, 0);
+    Layout->addWidget(FCount, 0, 1, Qt::AlignRight);
+    Layout->addWidget(FList, 1, 0, 1, 2);
+    Layout->addWidget(FilterCaption, 2, 0);
+    Layout->addWidget(FFilter, 2, 1);
+    Layout->addWidget(FVowels, 3, 0, 1, 2);
+    Layout->addWidget(FFinishable, 4, 0, 1, 2);
+    Layout->addWidget(FAlphabetical, 5, 0, 1, 2);
+    Layout->setRowStretch(1, 1);
+    setTabOrder(FList, FFilter);
+    setTabOrder(FFilter, FAlphabetical);
+
+    connect(FFilter, &QLineEdit::textChanged, this, &TWordPanel::PostSearch);
+    connect(FAlphabetical, &QCheckBox::toggled, this, &TWordPanel::PostSearch);
+    connect(FSearch, &TWordSearch::lexiconChanged, this, &TWordPanel::TakeLexicon);
+    connect(FSearch, &TWordSearch::loaded, this, &TWordPanel::Loaded);
+    connect(FSearch, &TWordSearch::loadFailed, this, &TWordPanel::LoadFailed);
+    connect(FSearch, &TWordSearch::found, this, &TWordPanel::Found);
+    connect(FJobs, &TAnagramJobs::finishable, this, &TWordPanel::ShowFinishable);
+}
+
+void TWordPanel::SetupList()
+{
+    FList = new QListView(this);
+    FList->setObjectName(QStringLiteral("lstWords"));
+    // Every row the same height: thousands of words lay out at once.
+    FList->setUniformItemSizes(true);
+    FList->setModel(FModel);
+    FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setContextMenuPolicy(Qt::CustomContextMenu);
+    FList->setMinimumHeight(2 * FList->fontMetrics().height() + 2 * FList->frameWidth());
+    FList->installEventFilter(this);
+    FExclude = new QAction(QStringLiteral("Escludi dalle parole"), this);
+    FExclude->setObjectName(QStringLiteral("mnuExcludeWord"));
+    FExclude->setEnabled(false);
+
+    connect(FList, &QListView::doubleClicked, this,
+            [this](const QModelIndex& AIndex) { emit wordChosen(FModel->Word(AIndex.row())); });
+    connect(FList, &QListView::customContextMenuRequested, this, &TWordPanel::ShowContextMenu);
+    connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TWordPanel::UpdateActions);
+    connect(FExclude, &QAction::triggered, this, [this] {
+        if (const QString Word = CurrentWord(); !Word.isEmpty())
+            emit excludeRequested(Word);
+    });
+}
+
+QString TWordPanel::CountText(std::size_t ACount)
+{
+    if (ACount == 1)
+        return QStringLiteral("1 parola");
+    return QLocale(QLocale::Italian).toString(static_cast<qulonglong>(ACount)) +
+           QStringLiteral(" parole");
+}
+
+QString TWordPanel::VowelText(const TLetters& ARemainder, int AAverage)
+{
+    const QString Share = IsEmpty(ARemainder) ? QStringLiteral("\u2013")
+                                              : QStringLiteral("%1%").arg(VowelPercent(ARemainder));
+    if (AAverage < 0)
+        return QStringLiteral("Vocali: ") + Share;
+    return QStringLiteral("Vocali: %1 (media %2%)").arg(Share).arg(AAverage);
+}
+
+QString TWordPanel::FinishableText(const TFinishability& AAnswer)
+{
+    switch (AAnswer.State) {
+    case TFinishable::Yes: {
+        QStringList Words;
+        for (const std::u16string& Word : AAnswer.Example)
+            Words.append(QString::fromStdU16String(Word));
+        return QStringLiteral("Completabile: ") + Words.join(u' ');
+    }
+    case TFinishable::No:
+        return QStringLiteral("Non completabile");
+    case TFinishable::Unknown:
+        break;
+    }
+    return QStringLiteral("Verifica in corso\u2026");
+}
+
+void TWordPanel::Load(const std::string& AListPath, const std::string& APersonalPath)
+{
+    FListPath = AListPath;
+    FPersonalPath = APersonalPath;
+    FLoadWanted = true;
+    if (isVisible())
+        update();
+}
+
+void TWordPanel::Reload()
+{
+    Load(FListPath, FPersonalPath);
+}
+
+void TWordPanel::LoadNow()
+{
+    // A list that could not be read is tried again: it may be there now.
+    if (FLoadWanted || FState == TState::NoList)
+        PostLoad();
+}
+
+void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally)
+{
+    if (ASentence != FSentence) {
+        FSentence = ASentence;
+        FSentenceLetters = TallyOf(FSentence);
+    }
+    FTally = ATally;
+    FRemainder = RemainderOf(ATally);
+    FVowels->setText(VowelText(FRemainder, FAverageVowels));
+    if (isVisible()) {
+        PostSearch();
+        AskFinishable();
+    }
+}
+
+void TWordPanel::SetExcessColor(const QColor& AColor)
+{
+    FExcessColor = AColor;
+    ColorFinishable();
+}
+
+void TWordPanel::SetPreferredWidth(int AWidth)
+{
+    FPreferredWidth = AWidth > 0 ? AWidth : DefaultWidth;
+    updateGeometry();
+}
+
+QSize TWordPanel::sizeHint() const
+{
+    return {std::max(FPreferredWidth, minimumSizeHint().width()), QWidget::sizeHint().height()};
+}
+
+QString TWordPanel::CurrentWord() const
+{
+    return FModel->Word(FList->currentIndex().row());
+}
+
+void TWordPanel::showEvent(QShowEvent* AEvent)
+{
+    QWidget::showEvent(AEvent);
+    // What changed while hidden was not asked for.
+    PostSearch();
+    AskFinishable();
+}
+
+// Reading a list takes a core for a while: not before the window is on
+// the screen.
+void TWordPanel::paintEvent(QPaintEvent* AEvent)
+{
+    QWidget::paintEvent(AEvent);
+    if (FLoadWanted)
+        PostLoad();
+}
+
+void TWordPanel::PostLoad()
+{
+    FLoadWanted = false;
+    // A set already shown stays until the new one is there.
+    if (FState != TState::Ready) {
+        FState = TState::Loading;
+        FCount->setText(LoadingText());
+    }
+    FSearch->Load(FListPath, FPersonalPath);
+}
+
+void TWordPanel::PostSearch()
+{
+    FSearch->Search(FSentence, FRemainder, FFilter->text().toStdU16String(),
+                    FAlphabetical->isChecked());
+}
+
+// A complete attempt needs no more words, and one in excess cannot be
+// finished by adding any: nothing to say of either.
+void TWordPanel::AskFinishable()
+{
+    if (!FLexicon || IsEmpty(FRemainder) || HasExcess(FTally)) {
+        FJobs->Cancel();
+        bNotFinishable = false;
+        FFinishable->SetFullText(QString());
+        return;
+    }
+    FJobs->AskFinishable(FSentenceLetters, FRemainder);
+}
+
+void TWordPanel::ShowFinishable(const TFinishability& AAnswer)
+{
+    bNotFinishable = AAnswer.State == TFinishable::No;
+    ColorFinishable();
+    FFinishable->SetFullText(FinishableText(AAnswer));
+}
+
+// A dead end is shown in the colour of the letters used in excess.
+void TWordPanel::ColorFinishable()
+{
+    QPalette Palette = palette();
+    if (bNotFinishable)
+        Palette.setColor(QPalette::WindowText, FExcessColor);
+    FFinishable->setPalette(Palette);
+}
+
+void TWordPanel::TakeLexicon(std::shared_ptr<const TLexicon> ALexicon)
+{
+    FLexicon = std::move(ALexicon);
+    FJobs->SetLexicon(FLexicon);
+    emit lexiconChanged(FLexicon);
+    AskFinishable();
+}
+
+void TWordPanel::Loaded(std::size_t, int AAverageVowels)
+{
+    FState = TState::Ready;
+    FAverageVowels = AAverageVowels;
+    FVowels->setText(VowelText(FRemainder, FAverageVowels));
+    PostSearch();
+}
+
+void TWordPanel::LoadFailed(const QString& AMessage)
+{
+    FState = TState::NoList;
+    FAverageVowels = -1;
+    FModel->SetWords({});
+    FCount->setText(NoListText());
+    FVowels->setText(VowelText(FRemainder, FAverageVowels));
+    UpdateActions();
+    emit loadFailed(AMessage);
+}
+
+void TWordPanel::Found(const TWordMatches& AMatches)
+{
+    // Answers given before the set was there, or by none.
+    if (FState != TState::Ready)
+        return;
+    const int Row = FList->hasFocus() ? FList->currentIndex().row() : -1;
+    FModel->SetWords(std::vector<std::u16string>(AMatches.Words));
+    FCount->setText(CountText(AMatches.Count));
+    // Someone going through the list keeps their place in it.
+    if (Row >= 0 && FModel->rowCount() > 0)
+        FList->setCurrentIndex(FModel->index(std::min(Row, FModel->rowCount() - 1)));
+    UpdateActions();
+}
+
+bool TWordPanel::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched != FList)
+        return QWidget::eventFilter(AWatched, AEvent);
+    if (AEvent->type() == QEvent::KeyPress) {
+        const int Key = static_cast<QKeyEvent*>(AEvent)->key();
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && FList->currentIndex().isValid()) {
+            emit wordChosen(CurrentWord());
+            return true;
+        }
+    } else if (AEvent->type() == QEvent::FocusIn &&
+               static_cast<QFocusEvent*>(AEvent)->reason() == Qt::ShortcutFocusReason &&
+               FModel->rowCount() > 0) {
+        // Alt+P means the best word, wherever the list was left.
+        FList->setCurrentIndex(FModel->index(0));
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TWordPanel::ShowContextMenu(const QPoint& APosition)
+{
+    const QModelIndex Index = FList->indexAt(APosition);
+    if (Index.isValid())
+        FList->setCurrentIndex(Index);
+    QMenu Menu(this);
+    Menu.addAction(FExclude);
+    Menu.exec(FList->viewport()->mapToGlobal(APosition));
+}
+
+void TWordPanel::UpdateActions()
+{
+    FExclude->setEnabled(FList->currentIndex().isValid());
+}
