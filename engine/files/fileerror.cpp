@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 std::string FullPath(const std::string& APath)
@@ -27,3 +28,24 @@ EFCreateError::EFCreateError(const std::string& APath, int AErrno)
 EDocumentError::EDocumentError(const std::string& APath, const std::string& AProblem)
     : EFileError("Cannot read document \"" + FullPath(APath) + "\": " + AProblem + ".")
 {}
+
+std::string UserErrorMessage(const std::exception_ptr& AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const EFileError& Error) {
+        return Error.what();
+    } catch (const std::bad_alloc& Error) {
+        return Error.what();
+    }
+}
+
+bool IsUserError(const std::exception_ptr& AError)
+{
+    try {
+        UserErrorMessage(AError);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
