@@ -149,7 +149,7 @@ std::vector<TConfig::TKeyValue> TConfig::GroupValues(TKeyGroup AGroup) const
                 const auto& Field = this->*AField;
                 if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Field)>, QString>)
                     Values.push_back({Key.Name, Field.toStdU16String()});
-                else // a flag as 1 or 0
+                else // an integer, a flag as 1 or 0
                     Values.push_back({Key.Name, Number(static_cast<int32_t>(Field))});
             },
             Key.Field);

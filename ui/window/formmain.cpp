@@ -399,7 +399,7 @@ void TFormMain::OpenDocument(const QString& AFileName)
     FLoadShown = false;
     try {
         FEngine->Load(QFile::encodeName(FFileName).toStdString());
-    } catch (const std::exception& Error) {
+    } catch (...) {
         if (QFileInfo::exists(AFileName)) {
             FFileName = FormerName;
             UpdateCaption();
@@ -407,7 +407,7 @@ void TFormMain::OpenDocument(const QString& AFileName)
         // The engine is as it was, but the window began to show the other document.
         if (FLoadShown)
             ShowDocument();
-        FDialogs.ShowError(this, QString::fromUtf8(Error.what()));
+        ReportError(FDialogs, this, std::current_exception());
         return;
     }
     ShowDocument();
