@@ -22,7 +22,11 @@ EFOpenError::EFOpenError(const std::string& APath, const std::string& AReason)
 {}
 
 EFCreateError::EFCreateError(const std::string& APath, int AErrno)
-    : EFileError("Cannot create file \"" + FullPath(APath) + "\". " + std::strerror(AErrno))
+    : EFCreateError(APath, std::string(std::strerror(AErrno)))
+{}
+
+EFCreateError::EFCreateError(const std::string& APath, const std::string& AReason)
+    : EFileError("Cannot create file \"" + FullPath(APath) + "\". " + AReason)
 {}
 
 EDocumentError::EDocumentError(const std::string& APath, const std::string& AProblem)

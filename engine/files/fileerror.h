@@ -26,6 +26,7 @@ class EFCreateError : public EFileError
 {
 public:
     EFCreateError(const std::string& APath, int AErrno);
+    EFCreateError(const std::string& APath, const std::string& AReason);
 };
 
 // The file was read but does not hold a well-formed document.
