@@ -15,14 +15,10 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace {
-
-constexpr TColor DefaultColorVowels = 0x00008080;     // olive
-constexpr TColor DefaultColorConsonants = 0x00800000; // navy
-constexpr TColor DefaultColorExcess = 0x000000FF;     // red
-constexpr int32_t DefaultFontSize = 1;
-constexpr int32_t LargestFontSize = 2;
 
 int32_t ReadInteger(const TIniFile& AIni, std::u16string_view AKey, int32_t ADefault)
 {
@@ -91,7 +87,7 @@ std::optional<int32_t> ParseConfigInteger(const QString& AText)
 }
 
 EConfigWriteError::EConfigWriteError(const QString& AFileName)
-    : std::runtime_error("Unable to write to " +
+    : EFileError("Unable to write to " +
                          QFileInfo(AFileName).absoluteFilePath().toStdString())
 {}
 
@@ -102,20 +98,63 @@ TConfig::TConfig(const QString& AFileName) : FFileName(AFileName)
     Read();
 }
 
+std::span<const TConfig::TKey> TConfig::Keys()
+{
+    using enum TKeyGroup;
+    static const TKey Table[] = {
+        {u"COLORVOWELS", kgOptions, &TConfig::FColorVowels, 0x00008080},         // olive
+        {u"COLORCONSONANTS", kgOptions, &TConfig::FColorConsonants, 0x00800000}, // navy
+        {u"COLOREXCESS", kgOptions, &TConfig::FColorExcess, 0x000000FF},         // red
+        {u"ALLOWEXCESS", kgOptions, &TConfig::FAllowExcess, 0},
+        // The steps the window has sizes for.
+        {u"FONTSIZE", kgOptions, &TConfig::FFontSize, 1, 0, 2},
+        {u"FORMWIDTH", kgForm, &TConfig::FFormWidth},
+        {u"FORMHEIGHT", kgForm, &TConfig::FFormHeight},
+        {u"SPLITTER", kgForm, &TConfig::FSplitter},
+        {WordListKey, kgOptions, &TConfig::FWordList},
+        {u"WORDPANEL", kgWordPanel, &TConfig::FWordPanel, 1},
+        {u"WORDPANELWIDTH", kgWordPanel, &TConfig::FWordPanelWidth},
+    };
+    return Table;
+}
+
 void TConfig::Read()
 {
     const TIniFile Ini = ReadSettingsFile(FFileName.toStdString());
-    FColorVowels = ReadInteger(Ini, u"COLORVOWELS", DefaultColorVowels);
-    FColorConsonants = ReadInteger(Ini, u"COLORCONSONANTS", DefaultColorConsonants);
-    FColorExcess = ReadInteger(Ini, u"COLOREXCESS", DefaultColorExcess);
-    FAllowExcess = ReadInteger(Ini, u"ALLOWEXCESS", 0) != 0;
-    FFontSize = std::clamp(ReadInteger(Ini, u"FONTSIZE", DefaultFontSize), 0, LargestFontSize);
-    FFormWidth = ReadInteger(Ini, u"FORMWIDTH", 0);
-    FFormHeight = ReadInteger(Ini, u"FORMHEIGHT", 0);
-    FSplitter = ReadInteger(Ini, u"SPLITTER", 0);
-    FWordList = QString::fromStdU16String(WordListSetting(Ini));
-    FWordPanel = ReadInteger(Ini, u"WORDPANEL", 1) != 0;
-    FWordPanelWidth = ReadInteger(Ini, u"WORDPANELWIDTH", 0);
+    for (const TKey& Key : Keys()) {
+        std::visit(
+            [&](auto AField) {
+                auto& Field = this->*AField;
+                using TField = std::remove_reference_t<decltype(Field)>;
+                if constexpr (std::is_same_v<TField, QString>)
+                    Field = QString::fromStdU16String(PathSetting(Ini, Key.Name));
+                else if constexpr (std::is_same_v<TField, bool>)
+                    Field = ReadInteger(Ini, Key.Name, Key.Default) != 0;
+                else
+                    Field = std::clamp(ReadInteger(Ini, Key.Name, Key.Default), Key.Lowest,
+                                       Key.Highest);
+            },
+            Key.Field);
+    }
+}
+
+std::vector<TConfig::TKeyValue> TConfig::GroupValues(TKeyGroup AGroup) const
+{
+    std::vector<TKeyValue> Values;
+    for (const TKey& Key : Keys()) {
+        if (Key.Group != AGroup)
+            continue;
+        std::visit(
+            [&](auto AField) {
+                const auto& Field = this->*AField;
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Field)>, QString>)
+                    Values.push_back({Key.Name, Field.toStdU16String()});
+                else // an integer, a flag as 1 or 0
+                    Values.push_back({Key.Name, Number(static_cast<int32_t>(Field))});
+            },
+            Key.Field);
+    }
+    return Values;
 }
 
 TConfigOptions TConfig::Options() const
@@ -125,41 +164,39 @@ TConfigOptions TConfig::Options() const
 
 void TConfig::SaveForm()
 {
-    if (!WriteKeys({{u"FORMWIDTH", Number(FFormWidth)},
-                    {u"FORMHEIGHT", Number(FFormHeight)},
-                    {u"SPLITTER", Number(FSplitter)}}))
+    if (!WriteKeys(GroupValues(TKeyGroup::kgForm)))
         throw EConfigWriteError(FFileName);
 }
 
 void TConfig::SaveWordPanel()
 {
-    if (!WriteKeys({{u"WORDPANEL", Number(FWordPanel ? 1 : 0)},
-                    {u"WORDPANELWIDTH", Number(FWordPanelWidth)}}))
+    if (!WriteKeys(GroupValues(TKeyGroup::kgWordPanel)))
         throw EConfigWriteError(FFileName);
 }
 
 void TConfig::StoreOptions(const TConfigOptions& AOptions)
 {
+    const bool WordListChanges = AOptions.WordList != FWordList;
+    // The system's list needs no key; one named before is cleared, and one
+    // that another running copy named meanwhile is left alone.
+    const bool WordListNamed = !FWordList.isEmpty() || !AOptions.WordList.isEmpty();
     FColorVowels = AOptions.ColorVowels;
     FColorConsonants = AOptions.ColorConsonants;
     FColorExcess = AOptions.ColorExcess;
     FAllowExcess = AOptions.AllowExcess;
     FFontSize = AOptions.FontSize;
-    std::vector<TKeyValue> Keys{{u"COLORVOWELS", Number(FColorVowels)},
-                                {u"COLORCONSONANTS", Number(FColorConsonants)},
-                                {u"COLOREXCESS", Number(FColorExcess)},
-                                {u"ALLOWEXCESS", Number(FAllowExcess ? 1 : 0)},
-                                {u"FONTSIZE", Number(FFontSize)}};
-    // The system's list needs no key; one named before is cleared, and one
-    // that another running copy named meanwhile is left alone.
-    if (!FWordList.isEmpty() || !AOptions.WordList.isEmpty())
-        Keys.push_back({WordListKey, AOptions.WordList.toStdU16String()});
     FWordList = AOptions.WordList;
-    const bool Written = WriteKeys(Keys);
+    std::vector<TKeyValue> Values = GroupValues(TKeyGroup::kgOptions);
+    if (!WordListNamed)
+        std::erase_if(Values, [](const TKeyValue& AValue) { return AValue.Name == WordListKey; });
+    const bool Written = WriteKeys(Values);
     // The fields hold the new values whether or not they reached the file,
     // so the window shows them either way.
     if (OnConfigChanged)
         OnConfigChanged(*this);
+    emit OptionsChanged();
+    if (WordListChanges)
+        emit WordListChanged();
     if (!Written)
         throw EConfigWriteError(FFileName);
 }

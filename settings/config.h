@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/fileerror.h"
+
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
-#include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
-
-class QWidget;
 
 // A colour as 0x00BBGGRR; a top byte of 0xFF names a system colour.
 using TColor = int32_t;
 
 // A settings key that could not be written; what() is "Unable to write to"
 // and the settings file's full path.
-class EConfigWriteError : public std::runtime_error
+class EConfigWriteError : public EFileError
 {
 public:
     explicit EConfigWriteError(const QString& AFileName);
@@ -37,8 +40,9 @@ struct TConfigOptions
 
 // The user's preferences and the main window's last geometry, read once
 // from the settings file and written one key at a time.
-class TConfig
+class TConfig : public QObject
 {
+    Q_OBJECT
 public:
     // Reads the settings file of the settings folder.
     TConfig();
@@ -80,21 +84,46 @@ public:
     void SaveWordPanel();
     // Takes the values confirmed in the options dialog, writes the five
     // option keys and the word list's (unless no list was named before or
-    // now) and raises OnConfigChanged; EConfigWriteError follows the event
-    // once if any key failed.
+    // now), raises OnConfigChanged and then the signals; EConfigWriteError
+    // follows them once if any key failed.
     void StoreOptions(const TConfigOptions& AOptions);
-    // Shows the options dialog modally over AParent and stores its values
-    // when the user confirms; any other close leaves everything as it was.
-    void ShowForm(QWidget* AParent = nullptr);
+
+signals:
+    // Each confirmation of the options, changed or not, right after
+    // OnConfigChanged: for everything that shows them.
+    void OptionsChanged();
+    // Only when the confirmation named another word list (or the system's
+    // instead of one): for whatever holds the words read from it.
+    void WordListChanged();
 
 private:
+    // When a key is written: with the options, the window's geometry or
+    // the word panel.
+    enum class TKeyGroup { kgOptions, kgForm, kgWordPanel };
+    // A key of section "MAIN" with the field that holds it; the field's type
+    // is the key's kind. Integers and flags take the default when the file
+    // has no number for them, integers are kept between Lowest and Highest,
+    // and a path is empty when the file names none.
+    struct TKey
+    {
+        std::u16string_view Name;
+        TKeyGroup Group;
+        std::variant<int32_t TConfig::*, bool TConfig::*, QString TConfig::*> Field;
+        int32_t Default = 0;
+        int32_t Lowest = std::numeric_limits<int32_t>::min();
+        int32_t Highest = std::numeric_limits<int32_t>::max();
+    };
     struct TKeyValue
     {
         std::u16string_view Name;
         std::u16string Value;
     };
 
+    // Every key, in the order they are read and, within a group, written.
+    static std::span<const TKey> Keys();
     void Read();
+    // The keys of AGroup with the fields' values as the file holds them.
+    std::vector<TKeyValue> GroupValues(TKeyGroup AGroup) const;
     // Each changes only its key's line in the file; false when not written.
     bool WriteKeys(const std::vector<TKeyValue>& AKeys) const;
     bool WriteKey(const TKeyValue& AKey) const;

@@ -254,11 +254,11 @@ void TFormConfig::WordsCounted(const TWordCount& ACount)
     lblWordCount->SetMessage(WordCountText(ACount));
 }
 
-void TConfig::ShowForm(QWidget* AParent)
+void ShowForm(TConfig& AConfig, QWidget* AParent)
 {
     // On the stack, so the dialog goes on every path, a failing write too.
     TFormConfig Form(AParent);
-    Form.SetOptions(Options());
+    Form.SetOptions(AConfig.Options());
     if (Form.exec() == QDialog::Accepted)
-        StoreOptions(Form.Options());
+        AConfig.StoreOptions(Form.Options());
 }

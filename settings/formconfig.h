@@ -21,8 +21,8 @@ struct TWordCount;
 
 // The options dialog: the three letter colours, the default for excess
 // letters, the font-size step and the word list, with how many words the
-// program would read. It only holds values; TConfig::ShowForm fills it and
-// takes the values back after OK.
+// program would read. It only holds values; ShowForm fills it and takes the
+// values back after OK.
 class TFormConfig : public QDialog
 {
     Q_OBJECT
@@ -68,3 +68,8 @@ private:
     QPushButton* btnOk;
     QPushButton* btnCancel;
 };
+
+// The one entry into the options dialog: shows it modally over AParent and,
+// when the user confirms, stores its values in AConfig, which writes them and
+// tells its listeners; any other close leaves everything as it was.
+void ShowForm(TConfig& AConfig, QWidget* AParent = nullptr);

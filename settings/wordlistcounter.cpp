@@ -9,7 +9,6 @@
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
-#include <new>
 #include <string>
 
 namespace {
@@ -19,10 +18,10 @@ TWordCount CountWords(const std::string& AListPath, const std::string& APersonal
 {
     try {
         return {DefaultWordList(AListPath, APersonalPath).Size(), {}};
-    } catch (const EFileError& E) {
-        return {std::nullopt, QString::fromStdString(E.what())};
-    } catch (const std::bad_alloc&) {
-        return {std::nullopt, QStringLiteral("Out of memory")};
+    } catch (...) {
+        // An error that is not the user's goes on to the dialog's thread
+        // with the result.
+        return {std::nullopt, QString::fromStdString(UserErrorMessage(std::current_exception()))};
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 std::string FullPath(const std::string& APath)
@@ -21,9 +22,34 @@ EFOpenError::EFOpenError(const std::string& APath, const std::string& AReason)
 {}
 
 EFCreateError::EFCreateError(const std::string& APath, int AErrno)
-    : EFileError("Cannot create file \"" + FullPath(APath) + "\". " + std::strerror(AErrno))
+    : EFCreateError(APath, std::string(std::strerror(AErrno)))
+{}
+
+EFCreateError::EFCreateError(const std::string& APath, const std::string& AReason)
+    : EFileError("Cannot create file \"" + FullPath(APath) + "\". " + AReason)
 {}
 
 EDocumentError::EDocumentError(const std::string& APath, const std::string& AProblem)
     : EFileError("Cannot read document \"" + FullPath(APath) + "\": " + AProblem + ".")
 {}
+
+std::string UserErrorMessage(const std::exception_ptr& AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const EFileError& Error) {
+        return Error.what();
+    } catch (const std::bad_alloc& Error) {
+        return Error.what();
+    }
+}
+
+bool IsUserError(const std::exception_ptr& AError)
+{
+    try {
+        UserErrorMessage(AError);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
-// Failures of file access. what() is the text shown to the user.
+// Failures the user can act on: a document, the settings or a word list
+// that could not be read or written. what() is the text shown to the user.
 class EFileError : public std::runtime_error
 {
 public:
@@ -24,6 +26,7 @@ class EFCreateError : public EFileError
 {
 public:
     EFCreateError(const std::string& APath, int AErrno);
+    EFCreateError(const std::string& APath, const std::string& AReason);
 };
 
 // The file was read but does not hold a well-formed document.
@@ -35,3 +38,11 @@ public:
 
 // The full path that messages name.
 std::string FullPath(const std::string& APath);
+
+// What the user is told of AError: the message of an EFileError, or of
+// memory running out. Any other error is the program's own fault, a broken
+// contract that the user can do nothing about; it is rethrown, so that it
+// never passes for one of theirs.
+std::string UserErrorMessage(const std::exception_ptr& AError);
+// Whether AError is such a failure of the user's.
+bool IsUserError(const std::exception_ptr& AError);

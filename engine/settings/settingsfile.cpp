@@ -23,9 +23,9 @@ TIniFile ReadSettingsFile(const std::string& APath)
     }
 }
 
-std::u16string WordListSetting(const TIniFile& ASettings)
+std::u16string PathSetting(const TIniFile& ASettings, std::u16string_view AKey)
 {
-    std::u16string Value = ASettings.ReadString(SettingsSection, WordListKey, u"");
+    std::u16string Value = ASettings.ReadString(SettingsSection, AKey, u"");
     // A quoted value keeps the blanks inside its quotes, and a file name
     // never begins or ends with a control character either.
     const auto Blank = [](char16_t C) { return C <= u' '; };
@@ -35,6 +35,11 @@ std::u16string WordListSetting(const TIniFile& ASettings)
     while (First < Value.size() && Blank(Value[First]))
         ++First;
     return Value.substr(First);
+}
+
+std::u16string WordListSetting(const TIniFile& ASettings)
+{
+    return PathSetting(ASettings, WordListKey);
 }
 
 std::string WordListPath(std::u16string_view ASetting)

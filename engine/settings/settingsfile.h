@@ -21,8 +21,10 @@ TIniFile ReadSettingsFile(const std::string& APath);
 inline constexpr std::u16string_view SettingsSection = u"MAIN";
 inline constexpr std::u16string_view WordListKey = u"WORDLIST";
 
-// The word list that the settings name, without surrounding blanks; empty
-// when they name none.
+// The path that key AKey of the settings names, without surrounding blanks;
+// empty when it names none.
+std::u16string PathSetting(const TIniFile& ASettings, std::u16string_view AKey);
+// The word list that the settings name, in the same way.
 std::u16string WordListSetting(const TIniFile& ASettings);
 // The file to read for such a setting: the system's list when it is empty.
 std::string WordListPath(std::u16string_view ASetting);

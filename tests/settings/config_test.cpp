@@ -15,6 +15,7 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -264,6 +265,65 @@ struct TFileCase
 };
 
 const auto CaseName = [](const auto& Info) { return std::string(Info.param.Name); };
+
+struct TListenCase
+{
+    const char* Name;
+    std::string Before;
+    const char16_t* WordList;
+    // How often a holder of the words hears of the confirmation.
+    int WordListSignals;
+
+    friend void PrintTo(const TListenCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class ConfigListenTest : public ConfigTest, public testing::WithParamInterface<TListenCase>
+{
+};
+
+// Everything that shows the options hears of each confirmation, changed or
+// not, after the specified event and the write; what holds the words hears
+// only of another list. The window's own keys tell nobody.
+TEST_P(ConfigListenTest, EveryListenerHearsOnceAfterTheWrite)
+{
+    WriteIni(GetParam().Before);
+    TConfig C(FileName);
+    std::vector<std::string> Heard;
+    C.OnConfigChanged = [&](TConfig&) { Heard.push_back("event"); };
+    for (const char* Listener : {"board", "editors", "panel"})
+        QObject::connect(&C, &TConfig::OptionsChanged, [&, Listener] {
+            EXPECT_EQ(TConfig(FileName).FontSize(), 2) << "written before " << Listener;
+            Heard.push_back(Listener);
+        });
+    for (const char* Listener : {"words", "completion"})
+        QObject::connect(&C, &TConfig::WordListChanged, [&, Listener] {
+            EXPECT_EQ(TConfig(FileName).WordList(), C.WordList()) << "written before " << Listener;
+            Heard.push_back(Listener);
+        });
+    TConfigOptions Options = C.Options();
+    Options.FontSize = 2;
+    Options.WordList = QString::fromUtf16(GetParam().WordList);
+    C.StoreOptions(Options);
+    std::vector<std::string> Expected{"event", "board", "editors", "panel"};
+    for (int I = 0; I < GetParam().WordListSignals; ++I)
+        Expected.insert(Expected.end(), {"words", "completion"});
+    EXPECT_EQ(Heard, Expected);
+
+    C.SetFormWidth(640);
+    C.SaveForm();
+    C.SetWordPanelWidth(200);
+    C.SaveWordPanel();
+    EXPECT_EQ(Heard.size(), Expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConfigListenTest,
+    testing::Values(TListenCase{"SystemListKept", "", u"", 0},
+                    TListenCase{"NamedListKept", "[MAIN]\nWORDLIST=/a.txt\n", u"/a.txt", 0},
+                    TListenCase{"ListNamed", "", u"/a.txt", 1},
+                    TListenCase{"AnotherList", "[MAIN]\nWORDLIST=/a.txt\n", u"/b.txt", 1},
+                    TListenCase{"BackToTheSystemList", "[MAIN]\nWORDLIST=/a.txt\n", u"", 1}),
+    CaseName);
 
 class ConfigSaveTest : public ConfigTest, public testing::WithParamInterface<TFileCase>
 {

@@ -172,7 +172,7 @@ void ShowFormWith(TConfig& AConfig, const TScript& AScript)
             QVERIFY2(QTest::currentTestFailed(), "the options dialog stayed open");
         }
     });
-    AConfig.ShowForm();
+    ShowForm(AConfig);
     QVERIFY2(Ran, "the options dialog was not driven");
 }
 

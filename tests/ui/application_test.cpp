@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/application.h"
+#include "childprocess.h"
+#include "files/fileerror.h"
+#include "testdialogs.h"
 #include "window/dialogs.h"
 
 #include <QDialogButtonBox>
@@ -9,10 +12,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 // The program's application object started on a system that is not
-// Italian: Qt's own texts must be Italian all the same.
+// Italian: Qt's own texts must be Italian all the same. And what becomes
+// of an error that escapes a handler.
 class ApplicationTest : public QObject
 {
     Q_OBJECT
@@ -22,7 +33,49 @@ private slots:
     void StandardButtonsAreItalian();
     void EditMenuIsItalian();
     void NumbersAreItalian();
+    void AUsersFailureInAHandlerIsShownAndTheProgramGoesOn_data();
+    void AUsersFailureInAHandlerIsShownAndTheProgramGoesOn();
+    void AProgrammerErrorInAHandlerEndsTheProgramUnshown_data();
+    void AProgrammerErrorInAHandlerEndsTheProgramUnshown();
 };
+
+namespace {
+
+// A receiver whose handler fails with the error it was given.
+class TFailingReceiver : public QObject
+{
+public:
+    explicit TFailingReceiver(std::exception_ptr AError) : FError(std::move(AError)) {}
+
+    bool event(QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::User)
+            return QObject::event(AEvent);
+        ++Handled;
+        if (FError)
+            std::rethrow_exception(FError);
+        return true;
+    }
+
+    int Handled = 0;
+
+private:
+    std::exception_ptr FError;
+};
+
+// Sends a user event to AReceiver through the application object, which
+// reports to ADialogs meanwhile; whether the event was taken.
+bool SendThrough(TFailingReceiver& AReceiver, TTestDialogs& ADialogs)
+{
+    auto* App = static_cast<TApplication*>(QCoreApplication::instance());
+    App->SetDialogs(&ADialogs);
+    QEvent Event(QEvent::User);
+    const bool Accepted = QCoreApplication::sendEvent(&AReceiver, &Event);
+    App->SetDialogs(nullptr);
+    return Accepted;
+}
+
+} // namespace
 
 void ApplicationTest::QuestionButtonsAreItalian()
 {
@@ -72,6 +125,65 @@ void ApplicationTest::EditMenuIsItalian()
 void ApplicationTest::NumbersAreItalian()
 {
     QCOMPARE(QLocale().toString(1234.5), QStringLiteral("1.234,5"));
+}
+
+void ApplicationTest::AUsersFailureInAHandlerIsShownAndTheProgramGoesOn_data()
+{
+    QTest::addColumn<std::exception_ptr>("Error");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("file") << std::make_exception_ptr(EFOpenError("/no-such-folder/a.vbf", "gone"))
+                          << QStringLiteral("Cannot open file \"/no-such-folder/a.vbf\". gone");
+    QTest::newRow("memory") << std::make_exception_ptr(std::bad_alloc())
+                            << QStringLiteral("std::bad_alloc");
+}
+
+void ApplicationTest::AUsersFailureInAHandlerIsShownAndTheProgramGoesOn()
+{
+    QFETCH(std::exception_ptr, Error);
+    QFETCH(QString, Message);
+    TFailingReceiver Receiver(Error);
+    TTestDialogs Dialogs;
+    QVERIFY(!SendThrough(Receiver, Dialogs));
+    QCOMPARE(Dialogs.Errors, QStringList{Message});
+    TFailingReceiver Next(nullptr);
+    QVERIFY(SendThrough(Next, Dialogs));
+    QCOMPARE(Next.Handled, 1);
+}
+
+// A broken contract is not the user's to act on: it must neither pass for a
+// file error in the box nor let the program go on as if nothing happened.
+void ApplicationTest::AProgrammerErrorInAHandlerEndsTheProgramUnshown_data()
+{
+    QTest::addColumn<std::exception_ptr>("Error");
+    QTest::addColumn<QString>("Said");
+    QTest::newRow("index") << std::make_exception_ptr(
+                                  std::out_of_range("GetAnagram: index 3 is out of range"))
+                           << QStringLiteral("GetAnagram: index 3 is out of range");
+    QTest::newRow("invariant") << std::make_exception_ptr(std::logic_error("CurrentAnagram"))
+                               << QStringLiteral("CurrentAnagram");
+    QTest::newRow("not an exception") << std::make_exception_ptr(42)
+                                      << QStringLiteral("an exception of unknown type");
+}
+
+void ApplicationTest::AProgrammerErrorInAHandlerEndsTheProgramUnshown()
+{
+    QFETCH(std::exception_ptr, Error);
+    QFETCH(QString, Said);
+    const TProgramResult Result = RunInChild([&] {
+        // An ending on purpose leaves no core file and no stack trace of
+        // the test framework behind.
+        const rlimit NoCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &NoCore);
+        std::signal(SIGABRT, SIG_DFL);
+        TFailingReceiver Receiver(Error);
+        TTestDialogs Dialogs;
+        SendThrough(Receiver, Dialogs);
+        std::fprintf(stderr, "went on, %d shown\n", static_cast<int>(Dialogs.Errors.size()));
+        return 0;
+    });
+    QCOMPARE(Result.ExitStatus, -1);
+    QCOMPARE(QString::fromStdString(Result.Errors),
+             QStringLiteral("verbanto: internal error: ") + Said + u'\n');
 }
 
 int main(int argc, char** argv)

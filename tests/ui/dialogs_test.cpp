@@ -1,19 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/dialogs.h"
+#include "config.h"
+#include "files/fileerror.h"
+#include "files/filereading.h"
 #include "qttestmain.h"
+#include "testdialogs.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <thread>
 
-// The real question box, answered from the keyboard as a user would.
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+// The real question box, answered from the keyboard as a user would; and
+// the one path from a failure to the error box.
 class DialogsTest : public QObject
 {
     Q_OBJECT
 private slots:
     void QuestionsAnswerNoOnEnter_data();
     void QuestionsAnswerNoOnEnter();
+    void UserFailuresShowTheirOwnMessage_data();
+    void UserFailuresShowTheirOwnMessage();
+    void ProgrammerErrorsAreNotShown_data();
+    void ProgrammerErrorsAreNotShown();
+    void AWorkersFailureReachesTheSameBox();
 };
+
+namespace {
+
+const std::string Missing = "/no-such-folder/lettere.vbf";
+
+QString Reason(int AErrno)
+{
+    return QString::fromUtf8(std::strerror(AErrno));
+}
+
+} // namespace
 
 void DialogsTest::QuestionsAnswerNoOnEnter_data()
 {
@@ -46,6 +74,91 @@ void DialogsTest::QuestionsAnswerNoOnEnter()
     TQtDialogs Dialogs;
     QCOMPARE(Dialogs.Confirm(nullptr, QStringLiteral("Sei sicuro?")), Answer);
     QCOMPARE(Text, QStringLiteral("Sei sicuro?"));
+}
+
+// The texts are the platform's, word for word, as they always were.
+void DialogsTest::UserFailuresShowTheirOwnMessage_data()
+{
+    QTest::addColumn<std::exception_ptr>("Error");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("open") << std::make_exception_ptr(EFOpenError(Missing, ENOENT))
+                          << QStringLiteral("Cannot open file \"/no-such-folder/lettere.vbf\". ") +
+                                 Reason(ENOENT);
+    QTest::newRow("create") << std::make_exception_ptr(EFCreateError(Missing, EACCES))
+                            << QStringLiteral(
+                                   "Cannot create file \"/no-such-folder/lettere.vbf\". ") +
+                                   Reason(EACCES);
+    QTest::newRow("document")
+        << std::make_exception_ptr(EDocumentError(Missing, "count -1 is negative"))
+        << QStringLiteral(
+               "Cannot read document \"/no-such-folder/lettere.vbf\": count -1 is negative.");
+    QTest::newRow("settings")
+        << std::make_exception_ptr(EConfigWriteError(QStringLiteral("/no-such-folder/v.ini")))
+        << QStringLiteral("Unable to write to /no-such-folder/v.ini");
+    QTest::newRow("memory") << std::make_exception_ptr(std::bad_alloc())
+                            << QStringLiteral("std::bad_alloc");
+}
+
+void DialogsTest::UserFailuresShowTheirOwnMessage()
+{
+    QFETCH(std::exception_ptr, Error);
+    QFETCH(QString, Message);
+    TTestDialogs Dialogs;
+    ReportError(Dialogs, nullptr, Error);
+    QCOMPARE(Dialogs.Errors, QStringList{Message});
+}
+
+// An index out of range is the program's fault: the user is not told it
+// as if a file had failed, and the caller gets the very same error back.
+void DialogsTest::ProgrammerErrorsAreNotShown_data()
+{
+    QTest::addColumn<std::exception_ptr>("Error");
+    QTest::newRow("index") << std::make_exception_ptr(
+                                  std::out_of_range("GetAnagram: index 3 is out of range"));
+    QTest::newRow("invariant") << std::make_exception_ptr(
+                                      std::logic_error("CurrentAnagram: current index 4"));
+    QTest::newRow("argument") << std::make_exception_ptr(std::invalid_argument("bad"));
+    QTest::newRow("other runtime error")
+        << std::make_exception_ptr(std::runtime_error("Cannot open file \"x\". Nope"));
+    QTest::newRow("not an exception") << std::make_exception_ptr(42);
+}
+
+void DialogsTest::ProgrammerErrorsAreNotShown()
+{
+    QFETCH(std::exception_ptr, Error);
+    TTestDialogs Dialogs;
+    bool Rethrown = false;
+    try {
+        ReportError(Dialogs, nullptr, Error);
+    } catch (...) {
+        Rethrown = std::current_exception() == Error;
+    }
+    QVERIFY(Rethrown);
+    QCOMPARE(Dialogs.Errors, QStringList());
+}
+
+// A list read on a worker fails as it would on the window's thread, and
+// the user reads the same words in the same box.
+void DialogsTest::AWorkersFailureReachesTheSameBox()
+{
+    const auto Read = [](std::exception_ptr& AFailure) {
+        try {
+            ReadWholeFile(Missing);
+        } catch (...) {
+            AFailure = std::current_exception();
+        }
+    };
+    std::exception_ptr OnWorker;
+    std::thread(Read, std::ref(OnWorker)).join();
+    std::exception_ptr OnWindow;
+    Read(OnWindow);
+    QVERIFY(OnWorker && OnWindow);
+    TTestDialogs Dialogs;
+    ReportError(Dialogs, nullptr, OnWorker);
+    ReportError(Dialogs, nullptr, OnWindow);
+    const QString Expected =
+        QStringLiteral("Cannot open file \"/no-such-folder/lettere.vbf\". ") + Reason(ENOENT);
+    QCOMPARE(Dialogs.Errors, (QStringList{Expected, Expected}));
 }
 
 VERBANTO_QTEST_MAIN(DialogsTest)

@@ -115,9 +115,7 @@ void FileAssociationTest::AddWritesTheFiles()
              Data() + QStringLiteral("/icons/hicolor/scalable/apps/verbanto.svg"));
     QCOMPARE(Association.MimeAppsFile(), ConfigFolder() + QStringLiteral("/mimeapps.list"));
 
-    QString Error;
-    QVERIFY(Association.Add(Error));
-    QVERIFY(Error.isEmpty());
+    Association.Add();
 
     const QByteArray Mime = Read(Association.MimePackageFile());
     for (const char* Part :
@@ -177,8 +175,7 @@ void FileAssociationTest::ExecQuotesThePath()
     QCOMPARE(TFileAssociation::ExecLine(Path), Exec);
 
     TFileAssociation Association(Path);
-    QString Error;
-    QVERIFY(Association.Add(Error));
+    Association.Add();
     QVERIFY(QString::fromUtf8(Read(Association.DesktopFile()))
                 .split(u'\n')
                 .contains(QStringLiteral("Exec=") + Exec));
@@ -239,10 +236,9 @@ void FileAssociationTest::MimeAppsKeepsEveryOtherLine()
         Write(File, Before);
     }
 
-    QString Error;
-    QVERIFY(Association.Add(Error));
+    Association.Add();
     QCOMPARE(Read(File), AfterAdd);
-    QVERIFY(Association.Add(Error));
+    Association.Add();
     QCOMPARE(Read(File), AfterAdd);
 
     Association.Remove();
@@ -253,8 +249,7 @@ void FileAssociationTest::MimeAppsKeepsEveryOtherLine()
 void FileAssociationTest::RemoveLeavesNothingOfOurs()
 {
     TFileAssociation Association(Program);
-    QString Error;
-    QVERIFY(Association.Add(Error));
+    Association.Add();
     QVERIFY(!Mentioning(Data()).isEmpty());
 
     Association.Remove();
@@ -365,8 +360,7 @@ void FileAssociationTest::GioSeesTheAssociation()
 
     // GIO ignores a desktop entry whose program is not there.
     TFileAssociation Association(QCoreApplication::applicationFilePath());
-    QString Error;
-    QVERIFY(Association.Add(Error));
+    Association.Add();
     QVERIFY2(ContentType(Named).contains(QStringLiteral("standard::content-type: ") + Type),
              qPrintable(ContentType(Named)));
     QVERIFY2(ContentType(Signed).contains(QStringLiteral("standard::content-type: ") + Type),

@@ -1,12 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/application.h"
 
+#include "files/fileerror.h"
 #include "window/dialogs.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
+
+namespace {
+
+[[noreturn]] void EndOnBrokenContract(const std::exception_ptr& AError)
+{
+    std::string What = "an exception of unknown type";
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::exception& Error) {
+        What = Error.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "verbanto: internal error: %s\n", What.c_str());
+    std::abort();
+}
+
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -32,9 +53,12 @@ bool TApplication::notify(QObject* AReceiver, QEvent* AEvent)
 {
     try {
         return QApplication::notify(AReceiver, AEvent);
-    } catch (const std::exception& Error) {
+    } catch (...) {
+        const std::exception_ptr Error = std::current_exception();
+        if (!IsUserError(Error))
+            EndOnBrokenContract(Error);
         if (FDialogs)
-            FDialogs->ShowError(activeWindow(), QString::fromUtf8(Error.what()));
+            ReportError(*FDialogs, activeWindow(), Error);
         return false;
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/dialogs.h"
 
+#include "files/fileerror.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -54,4 +56,9 @@ QString TQtDialogs::SaveFileName(QWidget* AParent)
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(QStringLiteral("vbf"));
     return ChosenFile(Dialog);
+}
+
+void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError)
+{
+    ADialogs.ShowError(AParent, QString::fromStdString(UserErrorMessage(AError)));
 }

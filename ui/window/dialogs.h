@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 class QWidget;
 
@@ -37,3 +38,10 @@ public:
     QString OpenFileName(QWidget* AParent) override;
     QString SaveFileName(QWidget* AParent) override;
 };
+
+// The one way a failure reaches the user, from the window's thread or
+// brought over from a worker's: the standard error box with the failure's
+// own message. Only a failure the user can act on is shown (see
+// UserErrorMessage); anything else is a broken contract of the program and
+// is rethrown.
+void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError);

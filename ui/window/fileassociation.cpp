@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fileassociation.h"
 
+#include "files/fileerror.h"
 #include "window/dialogs.h"
 
 #include <QDir>
@@ -27,27 +28,19 @@ QString BaseFolder(const char* AVariable, const QString& ADefault)
     return QDir::isAbsolutePath(Value) ? QDir::cleanPath(Value) : QDir::homePath() + ADefault;
 }
 
-enum class TWritten
-{
-    Done,
-    PassedOver,
-    Failed
-};
-
-TWritten WriteFile(const QString& APath, const QByteArray& ABytes, QString& AError)
+// A file that cannot be opened is passed over; one that was opened but
+// cannot be written raises EFCreateError.
+void WriteFile(const QString& APath, const QByteArray& ABytes)
 {
     if (!QDir().mkpath(QFileInfo(APath).absolutePath()))
-        return TWritten::PassedOver;
+        return;
     QSaveFile File(APath);
     if (!File.open(QIODevice::WriteOnly))
-        return TWritten::PassedOver;
+        return;
     // QSaveFile's commit lets a failed flush of its buffer pass (a full disk
     // gave an empty file), so the flush is checked on its own.
-    if (File.write(ABytes) != ABytes.size() || !File.flush() || !File.commit()) {
-        AError = QStringLiteral("Cannot create file \"%1\". %2").arg(APath, File.errorString());
-        return TWritten::Failed;
-    }
-    return TWritten::Done;
+    if (File.write(ABytes) != ABytes.size() || !File.flush() || !File.commit())
+        throw EFCreateError(APath.toStdString(), File.errorString().toStdString());
 }
 
 // Empty for a file that is not there; none for one that is there but
@@ -254,25 +247,21 @@ QString TFileAssociation::WithoutDefault(const QString& AText)
     return Joined(Lines);
 }
 
-bool TFileAssociation::Add(QString& AError)
+void TFileAssociation::Add()
 {
-    if (WriteFile(MimePackageFile(), MimePackage().toUtf8(), AError) == TWritten::Failed)
-        return false;
+    WriteFile(MimePackageFile(), MimePackage().toUtf8());
     Refresh(QStringLiteral("update-mime-database"), FDataHome + QStringLiteral("/mime"));
 
-    if (WriteFile(DesktopFile(), DesktopEntry(FProgramPath).toUtf8(), AError) == TWritten::Failed)
-        return false;
+    WriteFile(DesktopFile(), DesktopEntry(FProgramPath).toUtf8());
     Refresh(QStringLiteral("update-desktop-database"), FDataHome + QStringLiteral("/applications"));
 
     QFile Icon(QStringLiteral(":/icons/verbanto.svg"));
-    if (Icon.open(QIODevice::ReadOnly) &&
-        WriteFile(IconFile(), Icon.readAll(), AError) == TWritten::Failed)
-        return false;
+    if (Icon.open(QIODevice::ReadOnly))
+        WriteFile(IconFile(), Icon.readAll());
 
     const QString MimeApps = MimeAppsFile();
-    const std::optional<QString> Defaults = ReadText(MimeApps);
-    return !Defaults ||
-           WriteFile(MimeApps, WithDefault(*Defaults).toUtf8(), AError) != TWritten::Failed;
+    if (const std::optional<QString> Defaults = ReadText(MimeApps))
+        WriteFile(MimeApps, WithDefault(*Defaults).toUtf8());
 }
 
 void TFileAssociation::Remove()
@@ -281,11 +270,16 @@ void TFileAssociation::Remove()
     const std::optional<QString> Before = ReadText(MimeApps);
     const QString After = Before ? WithoutDefault(*Before) : QString();
     if (Before && After != *Before) {
-        QString Ignored;
-        if (After.isEmpty())
+        if (After.isEmpty()) {
             QFile::remove(MimeApps);
-        else
-            WriteFile(MimeApps, After.toUtf8(), Ignored);
+        } else {
+            // A file that cannot take the change keeps our line; what else
+            // is ours goes all the same.
+            try {
+                WriteFile(MimeApps, After.toUtf8());
+            } catch (const EFileError&) {
+            }
+        }
     }
 
     QFile::remove(IconFile());
@@ -304,11 +298,13 @@ void mnuAddAssociationClick(QWidget* AParent, TDialogs& ADialogs, const QString&
         AProgramPath + QStringLiteral(". Proseguo?");
     if (!ADialogs.Confirm(AParent, Question))
         return;
-    QString Error;
-    if (TFileAssociation(AProgramPath).Add(Error))
-        ADialogs.ShowMessage(AParent, QStringLiteral("Associazione creata con successo"));
-    else
-        ADialogs.ShowError(AParent, Error);
+    try {
+        TFileAssociation(AProgramPath).Add();
+    } catch (...) {
+        ReportError(ADialogs, AParent, std::current_exception());
+        return;
+    }
+    ADialogs.ShowMessage(AParent, QStringLiteral("Associazione creata con successo"));
 }
 
 void mnuDeleteAssociationClick(QWidget* AParent, TDialogs& ADialogs, const QString& AProgramPath)

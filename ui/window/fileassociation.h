@@ -16,10 +16,10 @@ public:
     // The folders come from the environment at construction.
     explicit TFileAssociation(const QString& AProgramPath);
 
-    // Files that cannot be opened are passed over. False, with the message
-    // in AError, when a file that was opened could not be written: what
-    // follows it is then not attempted.
-    bool Add(QString& AError);
+    // Files that cannot be opened are passed over. EFCreateError when a file
+    // that was opened could not be written: what follows it is then not
+    // attempted.
+    void Add();
     // Takes away exactly what Add writes, whatever of it is there.
     void Remove();
 

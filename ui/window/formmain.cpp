@@ -5,6 +5,7 @@
 #include "attempts/colors.h"
 #include "attempts/colortabbar.h"
 #include "config.h"
+#include "formconfig.h"
 #include "window/dialogs.h"
 #include "window/fileassociation.h"
 #include "files/fileerror.h"
@@ -118,11 +119,9 @@ TFormMain::TFormMain(TConfig& AConfig, TDialogs& ADialogs, const QString& AFileN
 
 TFormMain::~TFormMain()
 {
-    // The controls go after the engine; nothing they raise then may reach it,
-    // and the settings outlive the window.
+    // The controls go after the engine; nothing they raise then may reach it.
     FStopEvents = true;
     FEngine->OnAnagramChanged = nullptr;
-    FConfig.OnConfigChanged = nullptr;
 }
 
 void TFormMain::SetupControls()
@@ -326,7 +325,9 @@ void TFormMain::FormCreate(const QString& AFileName)
     FNormalizeSpaces.setPattern(QStringLiteral("\\s+"));
     FBaseCaption = windowTitle();
     UpdateCaption();
-    FConfig.OnConfigChanged = [this](TConfig&) { ConfigChanged(); };
+    // Connected to this window, so they go with it; the settings outlive it.
+    connect(&FConfig, &TConfig::OptionsChanged, this, &TFormMain::ConfigChanged);
+    connect(&FConfig, &TConfig::WordListChanged, this, &TFormMain::LoadWords);
     panData->ApplySettings(FConfig.Options());
     panWords->SetExcessColor(ToQColor(FConfig.ColorExcess()));
     chkAllowExcess->setChecked(FConfig.AllowExcess());
@@ -398,7 +399,7 @@ void TFormMain::OpenDocument(const QString& AFileName)
     FLoadShown = false;
     try {
         FEngine->Load(QFile::encodeName(FFileName).toStdString());
-    } catch (const std::exception& Error) {
+    } catch (...) {
         if (QFileInfo::exists(AFileName)) {
             FFileName = FormerName;
             UpdateCaption();
@@ -406,7 +407,7 @@ void TFormMain::OpenDocument(const QString& AFileName)
         // The engine is as it was, but the window began to show the other document.
         if (FLoadShown)
             ShowDocument();
-        FDialogs.ShowError(this, QString::fromUtf8(Error.what()));
+        ReportError(FDialogs, this, std::current_exception());
         return;
     }
     ShowDocument();
@@ -483,8 +484,7 @@ void TFormMain::ApplyTextSize()
 // window appears as soon as without it.
 void TFormMain::LoadWords()
 {
-    FWordList = FConfig.WordList();
-    panWords->Load(WordListPath(FWordList.toStdU16String()), PersonalWordListPath());
+    panWords->Load(WordListPath(FConfig.WordList().toStdU16String()), PersonalWordListPath());
 }
 
 void TFormMain::UpdateLetters()
@@ -503,8 +503,8 @@ void TFormMain::ReportErrors(const std::function<void()>& AWork)
 {
     try {
         AWork();
-    } catch (const std::exception& Error) {
-        FDialogs.ShowError(this, QString::fromUtf8(Error.what()));
+    } catch (...) {
+        ReportError(FDialogs, this, std::current_exception());
     }
 }
 
@@ -573,7 +573,7 @@ void TFormMain::EngineCleared()
 
 void TFormMain::mnuOptionsClick()
 {
-    ReportErrors([this] { FConfig.ShowForm(this); });
+    ReportErrors([this] { ShowForm(FConfig, this); });
 }
 
 void TFormMain::ConfigChanged()
@@ -585,8 +585,6 @@ void TFormMain::ConfigChanged()
     // and the document stay as they are.
     ApplyTextSize();
     UpdateLetters();
-    if (FConfig.WordList() != FWordList)
-        LoadWords();
 }
 
 void TFormMain::closeEvent(QCloseEvent* AEvent)

@@ -56,7 +56,8 @@ private:
     void LoadWords();
     void UpdateLetters();
     void UpdateCaption();
-    // Runs AWork; an error it raises is shown in the standard error box.
+    // Runs AWork; a failure it raises that the user can act on is shown in
+    // the standard error box, anything else goes on to the caller.
     void ReportErrors(const std::function<void()>& AWork);
     // Runs AWork with FStopEvents set, cleared again on every path.
     void WithoutEvents(const std::function<void()>& AWork);
@@ -123,8 +124,6 @@ private:
     std::unique_ptr<TAttemptDocuments> FDocuments;
     int FOldSel = 0;
     int FOldLen = 0;
-    // The WORDLIST setting the panel's words were last read for.
-    QString FWordList;
 
     QSplitter* split;
     QWidget* panTop;

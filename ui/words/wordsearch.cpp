@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/wordsearch.h"
 
+#include "files/fileerror.h"
 #include "letters/tally.h"
 #include "words/wordworker.h"
 
@@ -34,11 +35,14 @@ void TWordSearch::Load(const std::string& AListPath, const std::string& APersona
                     emit loaded(Loaded.Count, Loaded.AverageVowels);
                 },
                 Qt::QueuedConnection);
-        } catch (const std::exception& Error) {
-            const QString Message = QString::fromUtf8(Error.what());
+        } catch (...) {
+            const std::exception_ptr Error = std::current_exception();
             QMetaObject::invokeMethod(
                 this,
-                [this, Number, Message] {
+                [this, Number, Error] {
+                    // On the window's thread, where an error that is not
+                    // the user's ends the program, stale or not.
+                    const QString Message = QString::fromStdString(UserErrorMessage(Error));
                     if (Number != FLatestLoad.load())
                         return;
                     emit lexiconChanged(nullptr);
