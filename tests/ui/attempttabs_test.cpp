@@ -146,8 +146,8 @@ void AttemptTabsTest::CloseTab(int AIndex)
 QStringList AttemptTabsTest::Texts() const
 {
     QStringList Result;
-    for (int32_t I = 0; I < FWindow->Engine().AnagramsCount(); ++I)
-        Result << QString::fromStdU16String(FWindow->Engine().GetAnagram(I).Anagram());
+    for (int32_t I = 0; I < Engine().AnagramsCount(); ++I)
+        Result << QString::fromStdU16String(Engine().GetAnagram(I).Anagram());
     return Result;
 }
 
@@ -203,7 +203,7 @@ void AttemptTabsTest::CaptionsArePaintedWithTheirNumber()
     QFETCH(bool, Painted);
     Start();
     ClickNewTab();
-    FWindow->Engine().SetCurrentAnagramString(Text.toStdU16String());
+    Engine().SetCurrentAnagramString(Text.toStdU16String());
     const QImage Tab = PaintedTab(Tabs()->TabBar(), 1);
     QCOMPARE(Shows(Tab, Glyphs(Tabs(), 1, Sample)), Painted);
 }
@@ -222,7 +222,7 @@ void AttemptTabsTest::HintsShowTheAttempt()
     QFETCH(QString, Text);
     QFETCH(QString, Hint);
     Start();
-    FWindow->Engine().SetCurrentAnagramString(Text.toStdU16String());
+    Engine().SetCurrentAnagramString(Text.toStdU16String());
     QCOMPARE(Tabs()->TabHint(0), Hint);
 }
 
@@ -287,10 +287,10 @@ void AttemptTabsTest::KeysStepThroughTheTabs()
     const QString Before = Sentence()->toPlainText();
     QTest::keyClick(Target, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
     QCOMPARE(Tabs()->ActiveIndex(), Active);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), Active);
+    QCOMPARE(Engine().CurrentIndex(), Active);
     QCOMPARE(Editor()->toPlainText(), Texts().at(Active));
     QCOMPARE(Sentence()->toPlainText(), Before);
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
 }
 
 void AttemptTabsTest::ChosenTabsTakeTheFocus_data()
@@ -376,7 +376,7 @@ void AttemptTabsTest::TheLastTabIsNeverClosed()
     Type(Editor(), QStringLiteral("abc"));
     CloseTab(0);
     QCOMPARE(Tabs()->Count(), 1);
-    QCOMPARE(FWindow->Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().AnagramsCount(), 1);
     QVERIFY(FDialogs->Questions.isEmpty());
 }
 
@@ -390,7 +390,7 @@ void AttemptTabsTest::BlankAttemptsCloseWithoutAQuestion()
     Type(Editor(), QStringLiteral(" \n "));
     CloseTab(1);
     QCOMPARE(Tabs()->Count(), 1);
-    QCOMPARE(FWindow->Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().AnagramsCount(), 1);
     QVERIFY(FDialogs->Questions.isEmpty());
 }
 
@@ -402,11 +402,11 @@ void AttemptTabsTest::TypedAttemptsCloseOnlyOnYes()
              QStringList{QStringLiteral("Sei sicuro di eliminare questa scheda?")});
     QCOMPARE(Texts(),
              (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")}));
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
     FDialogs->Answers = {true};
     CloseTab(1);
     QCOMPARE(Texts(), (QStringList{QStringLiteral("uno"), QStringLiteral("tre")}));
-    QVERIFY(FWindow->Engine().Changed());
+    QVERIFY(Engine().Changed());
 }
 
 void AttemptTabsTest::ClosingKeepsTabsAndAttemptsInStep_data()
@@ -434,7 +434,7 @@ void AttemptTabsTest::ClosingKeepsTabsAndAttemptsInStep()
     CloseTab(Closed);
     QCOMPARE(Tabs()->Count(), 2);
     QCOMPARE(Tabs()->ActiveIndex(), ActiveAfter);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), ActiveAfter);
+    QCOMPARE(Engine().CurrentIndex(), ActiveAfter);
     QCOMPARE(Editor()->toPlainText(), EditorAfter);
     QStringList Expected;
     const QStringList Left = Texts();
@@ -475,9 +475,9 @@ void AttemptTabsTest::DraggingRenumbersAndMarksChanged()
         Numbered << FWindow->FormatTabCaption(I + 1, Order.at(I));
     QCOMPARE(Captions(Tabs()), Numbered);
     QCOMPARE(Tabs()->ActiveIndex(), Drop);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), Drop);
+    QCOMPARE(Engine().CurrentIndex(), Drop);
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("uno"));
-    QCOMPARE(FWindow->Engine().Changed(), Changed);
+    QCOMPARE(Engine().Changed(), Changed);
 }
 
 void AttemptTabsTest::NewTabsStartEmpty_data()
@@ -502,7 +502,7 @@ void AttemptTabsTest::NewTabsStartEmpty()
     ClickNewTab();
     QCOMPARE(Tabs()->Count(), 2);
     QCOMPARE(Tabs()->ActiveIndex(), 1);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), 1);
+    QCOMPARE(Engine().CurrentIndex(), 1);
     QCOMPARE(Tabs()->TabCaption(1), QStringLiteral("&2. "));
     QCOMPARE(Tabs()->TabColor(1), Color);
     QCOMPARE(Editor()->toPlainText(), QString());
@@ -524,7 +524,7 @@ void AttemptTabsTest::EachAttemptKeepsItsCaret()
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("uno"));
     QCOMPARE(Editor()->textCursor().selectionStart(), 1);
     QCOMPARE(Editor()->textCursor().selectionEnd(), 3);
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
 }
 
 void AttemptTabsTest::StatusColoursFollowEveryAttempt()

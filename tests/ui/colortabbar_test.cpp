@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "attempts/colortabbar.h"
+#include "attempts/colortabcontrol.h"
 #include "qttestmain.h"
 
 #include <QAbstractButton>
