@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -81,7 +82,11 @@ bool Shows(const QImage& ATab, const TGlyphs& AGlyphs)
     return false;
 }
 
+using TEngineChange = std::function<void(TAnagramEngine&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TEngineChange)
 
 class AttemptTabsTest : public QObject, private TFormMainFixture
 {
@@ -115,6 +120,8 @@ private slots:
     void NewTabsStartEmpty();
     void EachAttemptKeepsItsCaret();
     void StatusColoursFollowEveryAttempt();
+    void TabsFollowTheEngine_data();
+    void TabsFollowTheEngine();
 
 private:
     // Three attempts "uno", "due", "tre" loaded from a file, so unchanged.
@@ -539,6 +546,64 @@ void AttemptTabsTest::StatusColoursFollowEveryAttempt()
     QCOMPARE(Tabs()->TabColor(2), QColor(0xFF, 0, 0));
     QCOMPARE(Captions(Tabs()), (QStringList{QStringLiteral("&1. uno"), QStringLiteral("&2. due"),
                                             QStringLiteral("&3. tre")}));
+}
+
+void AttemptTabsTest::TabsFollowTheEngine_data()
+{
+    QTest::addColumn<int>("Active");
+    QTest::addColumn<TEngineChange>("Change");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::addColumn<int>("ActiveAfter");
+    QTest::addColumn<QString>("EditorAfter");
+    const QString Uno = QStringLiteral("&1. uno");
+    QTest::newRow("added") << 0 << TEngineChange(&TAnagramEngine::AddAnagram)
+                           << QStringList{Uno, QStringLiteral("&2. due"), QStringLiteral("&3. tre"),
+                                          QStringLiteral("&4. ")}
+                           << 0 << QStringLiteral("uno");
+    QTest::newRow("removed before the current")
+        << 1 << TEngineChange([](TAnagramEngine& E) { E.RemoveAnagram(0); })
+        << QStringList{QStringLiteral("&1. due"), QStringLiteral("&2. tre")} << 0
+        << QStringLiteral("due");
+    QTest::newRow("removed after the current")
+        << 0 << TEngineChange([](TAnagramEngine& E) { E.RemoveAnagram(1); })
+        << QStringList{Uno, QStringLiteral("&2. tre")} << 0 << QStringLiteral("uno");
+    QTest::newRow("current moved to the end")
+        << 0 << TEngineChange([](TAnagramEngine& E) { E.MoveCurrentTo(2); })
+        << QStringList{QStringLiteral("&1. due"), QStringLiteral("&2. tre"),
+                       QStringLiteral("&3. uno")}
+        << 2 << QStringLiteral("uno");
+    QTest::newRow("current moved to the front")
+        << 2 << TEngineChange([](TAnagramEngine& E) { E.MoveCurrentTo(0); })
+        << QStringList{QStringLiteral("&1. tre"), QStringLiteral("&2. uno"),
+                       QStringLiteral("&3. due")}
+        << 0
+        << QStringLiteral("tre");
+}
+
+// Whoever changes the list of attempts, the tabs show it: each tab holds
+// its attempt, in the engine's order, and the editor keeps showing the
+// current one.
+void AttemptTabsTest::TabsFollowTheEngine()
+{
+    QFETCH(int, Active);
+    QFETCH(TEngineChange, Change);
+    QFETCH(QStringList, Expected);
+    QFETCH(int, ActiveAfter);
+    QFETCH(QString, EditorAfter);
+    StartWithThree();
+    Tabs()->SetActiveIndex(Active);
+    Change(Engine());
+    QCOMPARE(Captions(Tabs()), Expected);
+    for (int I = 0; I < Tabs()->Count(); ++I)
+        QCOMPARE(Tabs()->TabItem(I), static_cast<const void*>(&Engine().GetAnagram(I)));
+    QCOMPARE(Tabs()->ActiveIndex(), ActiveAfter);
+    QCOMPARE(Engine().CurrentIndex(), ActiveAfter);
+    QCOMPARE(Editor()->toPlainText(), EditorAfter);
+    // Typing goes on into the attempt shown.
+    Child<QCheckBox>("chkAllowExcess")->setChecked(true);
+    Editor()->moveCursor(QTextCursor::End);
+    Type(Editor(), QStringLiteral("!"));
+    QCOMPARE(Texts().at(ActiveAfter), EditorAfter + u'!');
 }
 
 VERBANTO_QTEST_MAIN(AttemptTabsTest)
