@@ -76,14 +76,11 @@ void TAttemptTabs::ShowActiveTab()
     FEditor.setFocus();
 }
 
+// The control reports the new active tab, and the window shows it.
 void TAttemptTabs::AddTab()
 {
     FEngine.AddAnagram();
-    {
-        const TStopEvents Stop(FStopEvents);
-        FTabs.SetActiveIndex(FTabs.Count() - 1);
-    }
-    ShowActiveTab();
+    FTabs.SetActiveIndex(FTabs.Count() - 1);
 }
 
 void TAttemptTabs::CloseTab(int AIndex)
@@ -157,10 +154,8 @@ void TAttemptTabs::AnagramRemoved(TAnagram& AAnagram, int32_t AIndex)
 // on its own, too.
 void TAttemptTabs::AnagramMoved(TAnagram& AAnagram, int32_t AFromIndex, int32_t AToIndex)
 {
-    if (FTabs.TabItem(AToIndex) != &AAnagram) {
-        const TStopEvents Stop(FStopEvents);
+    if (FTabs.TabItem(AToIndex) != &AAnagram)
         FTabs.MoveTab(AFromIndex, AToIndex);
-    }
     ShowLooks(std::min(AFromIndex, AToIndex), std::max(AFromIndex, AToIndex));
 }
 
@@ -180,11 +175,8 @@ void TAttemptTabs::ShowLooks(int AFrom, int ATo)
 
 void TAttemptTabs::ShowAsNew()
 {
-    {
-        const TStopEvents Stop(FStopEvents);
-        FTabs.SetTabCaption(0, QStringLiteral("&1."));
-        FTabs.SetTabColor(0, QColor());
-    }
+    FTabs.SetTabCaption(0, QStringLiteral("&1."));
+    FTabs.SetTabColor(0, QColor());
     ShowAttempt();
 }
 
