@@ -98,16 +98,17 @@ public:
     TAnagramChangedEvent OnAnagramChanged;
 
     // What happens to the list, so that a view of it follows without
-    // comparing. Each is raised once the list and the current index are as
-    // the operation leaves them:
-    // - OnAnagramsReset: the list was emptied at once (ClearAnagrams, and so
-    //   Clear, and a load that replaces the attempts, before its first).
+    // comparing. Each is raised once the list holds the change:
+    // - OnAnagramsReset: the list was emptied at once, and is empty in the
+    //   handler (ClearAnagrams, and so Clear, and a load that replaces the
+    //   attempts, before its first).
     // - OnAnagramInserted: an attempt joined the list at AIndex (AddAnagram,
     //   each attempt a load creates), before its OnAnagramChanged.
-    // - OnAnagramRemoved: the attempt left the list from AIndex; it is freed
-    //   once the handler returns.
-    // - OnAnagramMoved: MoveCurrentTo took the attempt from AFromIndex to
-    //   AToIndex; those between shifted by one toward AFromIndex.
+    // - OnAnagramRemoved: the attempt left the list from AIndex, the current
+    //   index is already adjusted, and the attempt is freed once the handler
+    //   returns.
+    // - OnAnagramMoved: MoveCurrentTo took the current attempt from
+    //   AFromIndex to AToIndex; those between shifted by one toward AFromIndex.
     // A load that fails puts the former list back without a word: its
     // caller shows the engine anew.
     TAnagramsResetEvent OnAnagramsReset;

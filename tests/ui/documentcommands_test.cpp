@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -67,6 +68,7 @@ private slots:
     void AnOpenThatRunsOutOfMemoryChangesNothing();
     void AStartDocumentThatRunsOutOfMemoryIsNotNamed();
     void AFailedSaveKeepsTheChanges();
+    void AProgrammingErrorIsNoFileError();
 
 private:
     void MakeDocument(const QString& APath, std::initializer_list<const char16_t*> ATexts);
@@ -430,6 +432,23 @@ void DocumentCommandsTest::AFailedSaveKeepsTheChanges()
     QVERIFY(Engine().Changed());
     QVERIFY(!FWindow->close());
     QCOMPARE(FDialogs->Questions, QStringList{DiscardQuestion});
+}
+
+// An index out of range is the program's own fault: it passes on instead
+// of being shown as if the file were to blame.
+void DocumentCommandsTest::AProgrammingErrorIsNoFileError()
+{
+    MakeDocument(File("doc.vbf"), {u"amor"});
+    Start();
+    Engine().OnAnagramsLoading = [](TAnagramEngine& Sender, int32_t, const std::u16string&) {
+        Sender.GetAnagram(-1);
+    };
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                             Child<TDocumentCommands>("documentCommands")
+                                 ->OpenDocument(File("doc.vbf")));
+    QVERIFY(FDialogs->Errors.isEmpty());
+    QCOMPARE(Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().CurrentAnagramString(), u"");
 }
 
 VERBANTO_QTEST_MAIN(DocumentCommandsTest)

@@ -67,7 +67,8 @@ public:
     void Step(int ADelta);
     void SetTabWidth(int AWidth) { FTabBar->SetTabWidth(AWidth); }
 
-    // Asked before a close button deletes its tab; unset lets it go.
+    // Asked before a close button deletes its tab; unset lets it go. A
+    // handler that removes the tab itself (RemoveTab) answers false.
     std::function<bool(int AIndex)> OnCanClose;
     // The new-tab button was clicked; true means the handler dealt with it.
     // Unset or false: an empty tab is appended and made active.
