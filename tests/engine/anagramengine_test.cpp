@@ -351,8 +351,7 @@ protected:
         Engine.OnAnagramChanged = [this](TAnagramEngine&, TAnagram&, int32_t AIndex) {
             Events.push_back("changed " + std::to_string(AIndex));
         };
-        Engine.OnAnagramsLoading = [this](TAnagramEngine&, int32_t ACount,
-                                          const std::u16string&) {
+        Engine.OnAnagramsLoading = [this](TAnagramEngine&, int32_t ACount, const std::u16string&) {
             EXPECT_TRUE(Engine.Loading());
             Events.push_back("loading " + std::to_string(ACount));
         };
@@ -375,8 +374,8 @@ protected:
             EXPECT_EQ(AAnagram.Anagram(), std::u16string(1, char16_t(Names.at(&AAnagram))));
             Events.push_back("removed " + std::to_string(AIndex) + " " + Names.at(&AAnagram));
         };
-        Engine.OnAnagramMoved = [this](TAnagramEngine& Sender, TAnagram& AAnagram,
-                                       int32_t AFrom, int32_t ATo) {
+        Engine.OnAnagramMoved = [this](TAnagramEngine& Sender, TAnagram& AAnagram, int32_t AFrom,
+                                       int32_t ATo) {
             EXPECT_EQ(&Sender, &Engine);
             EXPECT_EQ(Position(AAnagram), ATo);
             EXPECT_EQ(Engine.CurrentIndex(), ATo);
@@ -449,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                   TEvents{"reset"}},
         TListCase{"AddAnagram", 1, [](TAnagramEngine& E, auto&) { E.AddAnagram(); },
                   TEvents{"inserted 3", "changed 3"}},
-        TListCase{"RemoveBeforeTheCurrent", 1,
-                  [](TAnagramEngine& E, auto&) { E.RemoveAnagram(0); }, TEvents{"removed 0 A"}},
+        TListCase{"RemoveBeforeTheCurrent", 1, [](TAnagramEngine& E, auto&) { E.RemoveAnagram(0); },
+                  TEvents{"removed 0 A"}},
         TListCase{"RemoveTheCurrent", 1, [](TAnagramEngine& E, auto&) { E.RemoveAnagram(1); },
                   TEvents{"removed 1 B"}},
         TListCase{"RemoveTheLast", 2, [](TAnagramEngine& E, auto&) { E.RemoveAnagram(2); },
@@ -467,9 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
                   TEvents{"changed 2"}},
         TListCase{"Shuffle", 1, [](TAnagramEngine& E, auto&) { E.Shuffle(); },
                   TEvents{"changed 1"}},
-        TListCase{"Load", 1, [](TAnagramEngine& E, auto& ADoc) { E.Load(ADoc); },
-                  TEvents{"reset", "loading 2", "inserted 0", "changed 0", "inserted 1",
-                          "changed 1"}},
+        TListCase{
+            "Load", 1, [](TAnagramEngine& E, auto& ADoc) { E.Load(ADoc); },
+            TEvents{"reset", "loading 2", "inserted 0", "changed 0", "inserted 1", "changed 1"}},
         TListCase{"LoadNewAppends", 1, [](TAnagramEngine& E, auto& ADoc) { E.LoadNew(ADoc); },
                   TEvents{"loading 2", "inserted 3", "changed 3", "inserted 4", "changed 4"}},
         TListCase{"LoadOfAMissingFile", 1,

@@ -576,8 +576,7 @@ void AttemptTabsTest::TabsFollowTheEngine_data()
         << 2 << TEngineChange([](TAnagramEngine& E) { E.MoveCurrentTo(0); })
         << QStringList{QStringLiteral("&1. tre"), QStringLiteral("&2. uno"),
                        QStringLiteral("&3. due")}
-        << 0
-        << QStringLiteral("tre");
+        << 0 << QStringLiteral("tre");
 }
 
 // Whoever changes the list of attempts, the tabs show it: each tab holds

@@ -96,15 +96,15 @@ void DocumentCommandsTest::FailDuringLoad(int AFailAt)
     if (AFailAt == 0) {
         Document.OnAnagramsLoading =
             [Shown = Document.OnAnagramsLoading](TAnagramEngine& Sender, int32_t ACount,
-                                               const std::u16string& ASentence) {
+                                                 const std::u16string& ASentence) {
                 Shown(Sender, ACount, ASentence);
                 throw std::bad_alloc();
             };
         return;
     }
     Document.OnAnagramChanged = [Shown = Document.OnAnagramChanged, AFailAt,
-                               Seen = 0](TAnagramEngine& Sender, TAnagram& AAnagram,
-                                         int32_t AIndex) mutable {
+                                 Seen = 0](TAnagramEngine& Sender, TAnagram& AAnagram,
+                                           int32_t AIndex) mutable {
         Shown(Sender, AAnagram, AIndex);
         if (Sender.Loading() && ++Seen == AFailAt)
             throw std::bad_alloc();
@@ -369,10 +369,13 @@ void DocumentCommandsTest::AnOpenThatRunsOutOfMemoryChangesNothing()
         FDialogs->Answers = {true};
     }
     const auto Shown = [this] {
-        return TShown{
-            FWindow->windowTitle(),     FileName(),       TabCaptions(),
-            Tabs()->ActiveIndex(),      Sentence()->toPlainText(), Editor()->toPlainText(),
-            Engine().Changed()};
+        return TShown{FWindow->windowTitle(),
+                      FileName(),
+                      TabCaptions(),
+                      Tabs()->ActiveIndex(),
+                      Sentence()->toPlainText(),
+                      Editor()->toPlainText(),
+                      Engine().Changed()};
     };
     const TShown Before = Shown();
     if (FailAt >= 0)
@@ -443,9 +446,9 @@ void DocumentCommandsTest::AProgrammingErrorIsNoFileError()
     Engine().OnAnagramsLoading = [](TAnagramEngine& Sender, int32_t, const std::u16string&) {
         Sender.GetAnagram(-1);
     };
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                             Child<TDocumentCommands>("documentCommands")
-                                 ->OpenDocument(File("doc.vbf")));
+    QVERIFY_THROWS_EXCEPTION(
+        std::out_of_range,
+        Child<TDocumentCommands>("documentCommands")->OpenDocument(File("doc.vbf")));
     QVERIFY(FDialogs->Errors.isEmpty());
     QCOMPARE(Engine().AnagramsCount(), 1);
     QCOMPARE(Engine().CurrentAnagramString(), u"");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/colortabbar.h"
+
 #include "attempts/tablook.h"
 
 #include <QApplication>

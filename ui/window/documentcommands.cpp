@@ -12,8 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-TDocumentCommands::TDocumentCommands(QWidget& AWindow, TDialogs& ADialogs,
-                                     TAttemptTabs& AAttempts)
+TDocumentCommands::TDocumentCommands(QWidget& AWindow, TDialogs& ADialogs, TAttemptTabs& AAttempts)
     : QObject(&AWindow), FWindow(AWindow), FDialogs(ADialogs), FAttempts(AAttempts),
       FBaseCaption(AWindow.windowTitle())
 {
