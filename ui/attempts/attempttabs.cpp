@@ -139,7 +139,9 @@ void TAttemptTabs::AnagramInserted(TAnagram& AAnagram, int32_t AIndex)
     FTabs.InsertTab(AIndex, &AAnagram);
 }
 
-// The tabs after it move down a place and are numbered anew.
+// The tabs after it move down a place and are numbered anew. The editor
+// lets go of the attempt if it showed it, and shows the next one once
+// that has become current through its tab (CloseTab).
 void TAttemptTabs::AnagramRemoved(TAnagram& AAnagram, int32_t AIndex)
 {
     {
