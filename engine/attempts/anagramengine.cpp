@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TAnagramEngine::TAnagramEngine()
     : FRandom(static_cast<std::mt19937::result_type>(
@@ -31,23 +32,36 @@ void TAnagramEngine::Clear()
 void TAnagramEngine::ClearAnagrams()
 {
     FAnagramList.clear();
+    if (OnAnagramsReset)
+        OnAnagramsReset(*this);
 }
 
 void TAnagramEngine::AddAnagram()
 {
-    FAnagramList.push_back(std::make_unique<TAnagram>(*this));
+    Append(std::make_unique<TAnagram>(*this));
     FAnagramList.back()->Recalculate();
+}
+
+void TAnagramEngine::Append(std::unique_ptr<TAnagram> AAnagram)
+{
+    FAnagramList.push_back(std::move(AAnagram));
+    if (OnAnagramInserted)
+        OnAnagramInserted(*this, *FAnagramList.back(), AnagramsCount() - 1);
 }
 
 void TAnagramEngine::RemoveAnagram(int32_t AIndex)
 {
     CheckIndex(AIndex, "RemoveAnagram");
+    // Kept until the listener has let go of it.
+    const std::unique_ptr<TAnagram> Removed = std::move(FAnagramList[AIndex]);
     FAnagramList.erase(FAnagramList.begin() + AIndex);
     if (AIndex < FAnagramIndex)
         --FAnagramIndex;
     else if (FAnagramIndex >= AnagramsCount())
         FAnagramIndex = AnagramsCount() - 1;
     FChanged = true;
+    if (OnAnagramRemoved)
+        OnAnagramRemoved(*this, *Removed, AIndex);
 }
 
 void TAnagramEngine::MoveCurrentTo(int32_t ANewIndex)
@@ -62,9 +76,11 @@ void TAnagramEngine::MoveCurrentTo(int32_t ANewIndex)
         std::rotate(To, From, From + 1);
     else
         std::rotate(From, From + 1, To + 1);
-    FAnagramIndex = ANewIndex;
+    const int32_t FromIndex = std::exchange(FAnagramIndex, ANewIndex);
     // The order is the user's arrangement and is saved with the attempts.
     FChanged = true;
+    if (OnAnagramMoved)
+        OnAnagramMoved(*this, *FAnagramList[ANewIndex], FromIndex, ANewIndex);
 }
 
 void TAnagramEngine::Shuffle()
@@ -142,10 +158,13 @@ void TAnagramEngine::SetCurrentIndex(int32_t AValue)
 
 TAnagram& TAnagramEngine::CurrentAnagram() const
 {
+    // Past the end the engine broke its own promise; below it, a caller
+    // removed the last attempt.
     if (FAnagramIndex >= AnagramsCount())
         throw std::logic_error("CurrentAnagram: current index " + std::to_string(FAnagramIndex) +
                                " is not below the count " + std::to_string(AnagramsCount()));
-    CheckIndex(FAnagramIndex, "CurrentAnagram");
+    if (FAnagramIndex < 0)
+        throw OutsideTheList(FAnagramIndex, "CurrentAnagram");
     return *FAnagramList[FAnagramIndex];
 }
 
@@ -169,9 +188,14 @@ int32_t TAnagramEngine::IndexOf(const TAnagram& AAnagram) const
 void TAnagramEngine::CheckIndex(int32_t AIndex, const char* AOperation) const
 {
     if (AIndex < 0 || AIndex >= AnagramsCount())
-        throw std::out_of_range(std::string(AOperation) + ": index " + std::to_string(AIndex) +
-                                " is outside the list of " + std::to_string(AnagramsCount()) +
-                                " attempts");
+        throw OutsideTheList(AIndex, AOperation);
+}
+
+std::out_of_range TAnagramEngine::OutsideTheList(int32_t AIndex, const char* AOperation) const
+{
+    return std::out_of_range(std::string(AOperation) + ": index " + std::to_string(AIndex) +
+                             " is outside the list of " + std::to_string(AnagramsCount()) +
+                             " attempts");
 }
 
 void TAnagramEngine::RaiseCurrentChanged()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,15 @@ using TAnagramsLoadingEvent =
     std::function<void(TAnagramEngine& Sender, int32_t ACount, const std::u16string& ASentence)>;
 using TAnagramChangedEvent =
     std::function<void(TAnagramEngine& Sender, TAnagram& AAnagram, int32_t AIndex)>;
+// The list of attempts itself: one attempt joined it or left it, the current
+// one moved, or the whole list was emptied at once.
+using TAnagramInsertedEvent =
+    std::function<void(TAnagramEngine& Sender, TAnagram& AAnagram, int32_t AIndex)>;
+using TAnagramRemovedEvent =
+    std::function<void(TAnagramEngine& Sender, TAnagram& AAnagram, int32_t AIndex)>;
+using TAnagramMovedEvent = std::function<void(TAnagramEngine& Sender, TAnagram& AAnagram,
+                                              int32_t AFromIndex, int32_t AToIndex)>;
+using TAnagramsResetEvent = std::function<void(TAnagramEngine& Sender)>;
 
 // The working state of one document: the sentence, its attempts, the current
 // attempt and the order in which residual letters are listed.
@@ -87,6 +97,25 @@ public:
     TAnagramsLoadingEvent OnAnagramsLoading;
     TAnagramChangedEvent OnAnagramChanged;
 
+    // What happens to the list, so that a view of it follows without
+    // comparing. Each is raised once the list holds the change:
+    // - OnAnagramsReset: the list was emptied at once, and is empty in the
+    //   handler (ClearAnagrams, and so Clear, and a load that replaces the
+    //   attempts, before its first).
+    // - OnAnagramInserted: an attempt joined the list at AIndex (AddAnagram,
+    //   each attempt a load creates), before its OnAnagramChanged.
+    // - OnAnagramRemoved: the attempt left the list from AIndex, the current
+    //   index is already adjusted, and the attempt is freed once the handler
+    //   returns.
+    // - OnAnagramMoved: MoveCurrentTo took the current attempt from
+    //   AFromIndex to AToIndex; those between shifted by one toward AFromIndex.
+    // A load that fails puts the former list back without a word: its
+    // caller shows the engine anew.
+    TAnagramsResetEvent OnAnagramsReset;
+    TAnagramInsertedEvent OnAnagramInserted;
+    TAnagramRemovedEvent OnAnagramRemoved;
+    TAnagramMovedEvent OnAnagramMoved;
+
 private:
     friend class TAnagram;
 
@@ -94,9 +123,11 @@ private:
     static void CountLetters(std::u16string_view AText, int32_t AStep, TLetters& ALetters);
     int32_t IndexOf(const TAnagram& AAnagram) const;
     void CheckIndex(int32_t AIndex, const char* AOperation) const;
+    std::out_of_range OutsideTheList(int32_t AIndex, const char* AOperation) const;
     void RaiseCurrentChanged();
     void TakeDocument(TDocument&& ADocument, bool AReplace);
-    void AnnounceLoaded(std::vector<std::unique_ptr<TAnagram>>& AAttempts);
+    void AnnounceLoaded(std::vector<std::unique_ptr<TAnagram>>& AAttempts, bool AReplace);
+    void Append(std::unique_ptr<TAnagram> AAnagram);
     void AssignSentence(std::u16string_view AValue);
 
     bool FChanged = false;

@@ -88,7 +88,7 @@ void TAnagramEngine::TakeDocument(TDocument&& ADocument, bool AReplace)
     const int32_t FormerIndex = std::exchange(FAnagramIndex, AReplace ? 0 : FAnagramIndex);
     const bool FormerChanged = FChanged;
     try {
-        AnnounceLoaded(Loaded);
+        AnnounceLoaded(Loaded, AReplace);
     } catch (...) {
         FAnagramList.erase(FAnagramList.begin() + static_cast<std::ptrdiff_t>(Kept),
                            FAnagramList.end());
@@ -105,16 +105,20 @@ void TAnagramEngine::TakeDocument(TDocument&& ADocument, bool AReplace)
 }
 
 // The events a reader that creates the attempts one by one would raise:
+// the attempts held are dropped first when the document replaces them,
 // each attempt joins the list just before it is announced, and its text
 // counts as written, so the document shows as changed until the load ends.
-void TAnagramEngine::AnnounceLoaded(std::vector<std::unique_ptr<TAnagram>>& AAttempts)
+void TAnagramEngine::AnnounceLoaded(std::vector<std::unique_ptr<TAnagram>>& AAttempts,
+                                    bool AReplace)
 {
     const TLoadingScope Loading(FLoading);
+    if (AReplace && OnAnagramsReset)
+        OnAnagramsReset(*this);
     if (OnAnagramsLoading)
         OnAnagramsLoading(*this, static_cast<int32_t>(AAttempts.size()), FSentence);
     FChanged = true;
     for (std::unique_ptr<TAnagram>& Attempt : AAttempts) {
-        FAnagramList.push_back(std::move(Attempt));
+        Append(std::move(Attempt));
         if (OnAnagramChanged)
             OnAnagramChanged(*this, *FAnagramList.back(), AnagramsCount() - 1);
     }

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/anagramengine.h"
+#include "files/fileerror.h"
+#include "tempfolder.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -332,6 +336,170 @@ TEST_F(EngineTest, NonLetterCodesAreRefused)
     EXPECT_THROW(Engine.GetLetters(u'a'), std::out_of_range);
     EXPECT_THROW(Engine.GetLetterAtPosition(u'['), std::out_of_range);
     EXPECT_THROW(Engine.GetLetterAtPosition(u'@'), std::out_of_range);
+}
+
+// The list events with the specified ones, in the order raised, each as a
+// short line naming the index and, where one of A, B, C is concerned, the
+// attempt: "reset", "inserted I", "removed I X", "moved F>T X", "changed I",
+// "loading N", "cleared". Each handler also checks that the engine already
+// stands as the event says.
+class EngineListEventsTest : public EngineTest
+{
+protected:
+    EngineListEventsTest()
+    {
+        Engine.OnAnagramChanged = [this](TAnagramEngine&, TAnagram&, int32_t AIndex) {
+            Events.push_back("changed " + std::to_string(AIndex));
+        };
+        Engine.OnAnagramsLoading = [this](TAnagramEngine&, int32_t ACount, const std::u16string&) {
+            EXPECT_TRUE(Engine.Loading());
+            Events.push_back("loading " + std::to_string(ACount));
+        };
+        Engine.OnAnagramsReset = [this](TAnagramEngine& Sender) {
+            EXPECT_EQ(&Sender, &Engine);
+            EXPECT_EQ(Engine.AnagramsCount(), 0);
+            Events.push_back("reset");
+        };
+        Engine.OnAnagramInserted = [this](TAnagramEngine& Sender, TAnagram& AAnagram,
+                                          int32_t AIndex) {
+            EXPECT_EQ(&Sender, &Engine);
+            EXPECT_EQ(&Engine.GetAnagram(AIndex), &AAnagram);
+            Events.push_back("inserted " + std::to_string(AIndex));
+        };
+        Engine.OnAnagramRemoved = [this](TAnagramEngine& Sender, TAnagram& AAnagram,
+                                         int32_t AIndex) {
+            EXPECT_EQ(&Sender, &Engine);
+            EXPECT_EQ(Position(AAnagram), -1);
+            // Still there to be let go of.
+            EXPECT_EQ(AAnagram.Anagram(), std::u16string(1, char16_t(Names.at(&AAnagram))));
+            Events.push_back("removed " + std::to_string(AIndex) + " " + Names.at(&AAnagram));
+        };
+        Engine.OnAnagramMoved = [this](TAnagramEngine& Sender, TAnagram& AAnagram, int32_t AFrom,
+                                       int32_t ATo) {
+            EXPECT_EQ(&Sender, &Engine);
+            EXPECT_EQ(Position(AAnagram), ATo);
+            EXPECT_EQ(Engine.CurrentIndex(), ATo);
+            Events.push_back("moved " + std::to_string(AFrom) + ">" + std::to_string(ATo) + " " +
+                             Names.at(&AAnagram));
+        };
+    }
+
+    // A, B, C hold their own names as text.
+    void MakeNamedThree(int32_t ACurrent)
+    {
+        MakeThree(ACurrent);
+        for (int32_t I = 0; I < 3; ++I)
+            Engine.GetAnagram(I).SetAnagram(std::u16string(1, char16_t('A' + I)));
+        Events.clear();
+    }
+
+    int32_t Position(const TAnagram& AAnagram) const
+    {
+        for (int32_t I = 0; I < Engine.AnagramsCount(); ++I)
+            if (&Engine.GetAnagram(I) == &AAnagram)
+                return I;
+        return -1;
+    }
+
+    // A document of two attempts.
+    std::string TwoAttempts() const
+    {
+        TAnagramEngine Maker;
+        Maker.AddAnagram();
+        Maker.Save(Folder.File("two.vbf"));
+        return Folder.File("two.vbf");
+    }
+
+    TTempFolder Folder;
+};
+
+struct TListCase
+{
+    const char* Name;
+    int32_t Current;
+    std::function<void(TAnagramEngine& AEngine, const std::string& ADocument)> Operation;
+    std::vector<std::string> Events;
+
+    friend void PrintTo(const TListCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class EngineListEventsTableTest : public EngineListEventsTest,
+                                  public testing::WithParamInterface<TListCase>
+{
+};
+
+TEST_P(EngineListEventsTableTest, RaisesItsEventsInOrder)
+{
+    const TListCase& Case = GetParam();
+    const std::string Document = TwoAttempts();
+    MakeNamedThree(Case.Current);
+    Case.Operation(Engine, Document);
+    EXPECT_EQ(Events, Case.Events);
+}
+
+using TEvents = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, EngineListEventsTableTest,
+    testing::Values(
+        TListCase{"Clear", 1, [](TAnagramEngine& E, auto&) { E.Clear(); },
+                  TEvents{"reset", "inserted 0", "changed 0", "cleared"}},
+        TListCase{"ClearAnagrams", 1, [](TAnagramEngine& E, auto&) { E.ClearAnagrams(); },
+                  TEvents{"reset"}},
+        TListCase{"AddAnagram", 1, [](TAnagramEngine& E, auto&) { E.AddAnagram(); },
+                  TEvents{"inserted 3", "changed 3"}},
+        TListCase{"RemoveBeforeTheCurrent", 1, [](TAnagramEngine& E, auto&) { E.RemoveAnagram(0); },
+                  TEvents{"removed 0 A"}},
+        TListCase{"RemoveTheCurrent", 1, [](TAnagramEngine& E, auto&) { E.RemoveAnagram(1); },
+                  TEvents{"removed 1 B"}},
+        TListCase{"RemoveTheLast", 2, [](TAnagramEngine& E, auto&) { E.RemoveAnagram(2); },
+                  TEvents{"removed 2 C"}},
+        TListCase{"MoveToTheFront", 2, [](TAnagramEngine& E, auto&) { E.MoveCurrentTo(0); },
+                  TEvents{"moved 2>0 C"}},
+        TListCase{"MoveToTheEnd", 0, [](TAnagramEngine& E, auto&) { E.MoveCurrentTo(2); },
+                  TEvents{"moved 0>2 A"}},
+        TListCase{"MoveWhereItIs", 1, [](TAnagramEngine& E, auto&) { E.MoveCurrentTo(1); },
+                  TEvents{}},
+        TListCase{"Sentence", 1, [](TAnagramEngine& E, auto&) { E.SetSentence(u"abc"); },
+                  TEvents{"changed 0", "changed 1", "changed 2"}},
+        TListCase{"CurrentIndex", 1, [](TAnagramEngine& E, auto&) { E.SetCurrentIndex(2); },
+                  TEvents{"changed 2"}},
+        TListCase{"Shuffle", 1, [](TAnagramEngine& E, auto&) { E.Shuffle(); },
+                  TEvents{"changed 1"}},
+        TListCase{
+            "Load", 1, [](TAnagramEngine& E, auto& ADoc) { E.Load(ADoc); },
+            TEvents{"reset", "loading 2", "inserted 0", "changed 0", "inserted 1", "changed 1"}},
+        TListCase{"LoadNewAppends", 1, [](TAnagramEngine& E, auto& ADoc) { E.LoadNew(ADoc); },
+                  TEvents{"loading 2", "inserted 3", "changed 3", "inserted 4", "changed 4"}},
+        TListCase{"LoadOfAMissingFile", 1,
+                  [](TAnagramEngine& E, auto& ADoc) {
+                      EXPECT_THROW(E.Load(ADoc + ".missing"), EFOpenError);
+                  },
+                  TEvents{}},
+        TListCase{"OutOfRange", 1,
+                  [](TAnagramEngine& E, auto&) {
+                      EXPECT_THROW(E.RemoveAnagram(3), std::out_of_range);
+                      EXPECT_THROW(E.MoveCurrentTo(-1), std::out_of_range);
+                  },
+                  TEvents{}}),
+    [](const testing::TestParamInfo<TListCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+// The former attempts come back as they were, and nothing says so: the
+// caller of the load shows the engine anew.
+TEST_F(EngineListEventsTest, AFailedLoadPutsTheListBackSilently)
+{
+    const std::string Document = TwoAttempts();
+    MakeNamedThree(1);
+    Engine.OnAnagramInserted = [this](TAnagramEngine&, TAnagram&, int32_t AIndex) {
+        Events.push_back("inserted " + std::to_string(AIndex));
+        if (AIndex == 1)
+            throw std::bad_alloc();
+    };
+    EXPECT_THROW(Engine.Load(Document), std::bad_alloc);
+    EXPECT_EQ(Events, (TEvents{"reset", "loading 2", "inserted 0", "changed 0", "inserted 1"}));
+    EXPECT_EQ(Order(), "ABC");
+    EXPECT_EQ(Current(), 'B');
+    EXPECT_FALSE(Engine.Loading());
 }
 
 TEST_F(EngineTest, EventsRaiseNothingWithoutHandlers)

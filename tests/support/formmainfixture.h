@@ -2,8 +2,10 @@
 #pragma once
 
 #include "attempts/anagrameditor.h"
-#include "attempts/colortabbar.h"
+#include "attempts/attempttabs.h"
+#include "attempts/colortabcontrol.h"
 #include "config.h"
+#include "window/documentcommands.h"
 #include "window/formmain.h"
 #include "attempts/letterboard.h"
 #include "tempfolder.h"
@@ -69,6 +71,9 @@ protected:
     TLetterBoard* Board() const { return Child<TLetterBoard>("panData"); }
     TColorTabControl* Tabs() const { return Child<TColorTabControl>("tabCtrl"); }
     QAction* Action(const char* AName) const { return Child<QAction>(AName); }
+    // The window's document as its tabs show it, and its name.
+    TAnagramEngine& Engine() const { return Child<TAttemptTabs>("attemptTabs")->Engine(); }
+    QString FileName() const { return Child<TDocumentCommands>("documentCommands")->FileName(); }
     void ClickNewTab() const { QTest::mouseClick(Tabs()->NewTabButton(), Qt::LeftButton); }
 
     // Types any text, accented letters included, one key event per character.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -81,7 +82,11 @@ bool Shows(const QImage& ATab, const TGlyphs& AGlyphs)
     return false;
 }
 
+using TEngineChange = std::function<void(TAnagramEngine&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TEngineChange)
 
 class AttemptTabsTest : public QObject, private TFormMainFixture
 {
@@ -115,6 +120,8 @@ private slots:
     void NewTabsStartEmpty();
     void EachAttemptKeepsItsCaret();
     void StatusColoursFollowEveryAttempt();
+    void TabsFollowTheEngine_data();
+    void TabsFollowTheEngine();
 
 private:
     // Three attempts "uno", "due", "tre" loaded from a file, so unchanged.
@@ -146,8 +153,8 @@ void AttemptTabsTest::CloseTab(int AIndex)
 QStringList AttemptTabsTest::Texts() const
 {
     QStringList Result;
-    for (int32_t I = 0; I < FWindow->Engine().AnagramsCount(); ++I)
-        Result << QString::fromStdU16String(FWindow->Engine().GetAnagram(I).Anagram());
+    for (int32_t I = 0; I < Engine().AnagramsCount(); ++I)
+        Result << QString::fromStdU16String(Engine().GetAnagram(I).Anagram());
     return Result;
 }
 
@@ -203,7 +210,7 @@ void AttemptTabsTest::CaptionsArePaintedWithTheirNumber()
     QFETCH(bool, Painted);
     Start();
     ClickNewTab();
-    FWindow->Engine().SetCurrentAnagramString(Text.toStdU16String());
+    Engine().SetCurrentAnagramString(Text.toStdU16String());
     const QImage Tab = PaintedTab(Tabs()->TabBar(), 1);
     QCOMPARE(Shows(Tab, Glyphs(Tabs(), 1, Sample)), Painted);
 }
@@ -222,7 +229,7 @@ void AttemptTabsTest::HintsShowTheAttempt()
     QFETCH(QString, Text);
     QFETCH(QString, Hint);
     Start();
-    FWindow->Engine().SetCurrentAnagramString(Text.toStdU16String());
+    Engine().SetCurrentAnagramString(Text.toStdU16String());
     QCOMPARE(Tabs()->TabHint(0), Hint);
 }
 
@@ -287,10 +294,10 @@ void AttemptTabsTest::KeysStepThroughTheTabs()
     const QString Before = Sentence()->toPlainText();
     QTest::keyClick(Target, Qt::Key(Key), Qt::KeyboardModifiers(Modifiers));
     QCOMPARE(Tabs()->ActiveIndex(), Active);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), Active);
+    QCOMPARE(Engine().CurrentIndex(), Active);
     QCOMPARE(Editor()->toPlainText(), Texts().at(Active));
     QCOMPARE(Sentence()->toPlainText(), Before);
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
 }
 
 void AttemptTabsTest::ChosenTabsTakeTheFocus_data()
@@ -376,7 +383,7 @@ void AttemptTabsTest::TheLastTabIsNeverClosed()
     Type(Editor(), QStringLiteral("abc"));
     CloseTab(0);
     QCOMPARE(Tabs()->Count(), 1);
-    QCOMPARE(FWindow->Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().AnagramsCount(), 1);
     QVERIFY(FDialogs->Questions.isEmpty());
 }
 
@@ -390,7 +397,7 @@ void AttemptTabsTest::BlankAttemptsCloseWithoutAQuestion()
     Type(Editor(), QStringLiteral(" \n "));
     CloseTab(1);
     QCOMPARE(Tabs()->Count(), 1);
-    QCOMPARE(FWindow->Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().AnagramsCount(), 1);
     QVERIFY(FDialogs->Questions.isEmpty());
 }
 
@@ -402,11 +409,11 @@ void AttemptTabsTest::TypedAttemptsCloseOnlyOnYes()
              QStringList{QStringLiteral("Sei sicuro di eliminare questa scheda?")});
     QCOMPARE(Texts(),
              (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")}));
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
     FDialogs->Answers = {true};
     CloseTab(1);
     QCOMPARE(Texts(), (QStringList{QStringLiteral("uno"), QStringLiteral("tre")}));
-    QVERIFY(FWindow->Engine().Changed());
+    QVERIFY(Engine().Changed());
 }
 
 void AttemptTabsTest::ClosingKeepsTabsAndAttemptsInStep_data()
@@ -434,7 +441,7 @@ void AttemptTabsTest::ClosingKeepsTabsAndAttemptsInStep()
     CloseTab(Closed);
     QCOMPARE(Tabs()->Count(), 2);
     QCOMPARE(Tabs()->ActiveIndex(), ActiveAfter);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), ActiveAfter);
+    QCOMPARE(Engine().CurrentIndex(), ActiveAfter);
     QCOMPARE(Editor()->toPlainText(), EditorAfter);
     QStringList Expected;
     const QStringList Left = Texts();
@@ -475,9 +482,9 @@ void AttemptTabsTest::DraggingRenumbersAndMarksChanged()
         Numbered << FWindow->FormatTabCaption(I + 1, Order.at(I));
     QCOMPARE(Captions(Tabs()), Numbered);
     QCOMPARE(Tabs()->ActiveIndex(), Drop);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), Drop);
+    QCOMPARE(Engine().CurrentIndex(), Drop);
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("uno"));
-    QCOMPARE(FWindow->Engine().Changed(), Changed);
+    QCOMPARE(Engine().Changed(), Changed);
 }
 
 void AttemptTabsTest::NewTabsStartEmpty_data()
@@ -502,7 +509,7 @@ void AttemptTabsTest::NewTabsStartEmpty()
     ClickNewTab();
     QCOMPARE(Tabs()->Count(), 2);
     QCOMPARE(Tabs()->ActiveIndex(), 1);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), 1);
+    QCOMPARE(Engine().CurrentIndex(), 1);
     QCOMPARE(Tabs()->TabCaption(1), QStringLiteral("&2. "));
     QCOMPARE(Tabs()->TabColor(1), Color);
     QCOMPARE(Editor()->toPlainText(), QString());
@@ -524,7 +531,7 @@ void AttemptTabsTest::EachAttemptKeepsItsCaret()
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("uno"));
     QCOMPARE(Editor()->textCursor().selectionStart(), 1);
     QCOMPARE(Editor()->textCursor().selectionEnd(), 3);
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
 }
 
 void AttemptTabsTest::StatusColoursFollowEveryAttempt()
@@ -539,6 +546,63 @@ void AttemptTabsTest::StatusColoursFollowEveryAttempt()
     QCOMPARE(Tabs()->TabColor(2), QColor(0xFF, 0, 0));
     QCOMPARE(Captions(Tabs()), (QStringList{QStringLiteral("&1. uno"), QStringLiteral("&2. due"),
                                             QStringLiteral("&3. tre")}));
+}
+
+void AttemptTabsTest::TabsFollowTheEngine_data()
+{
+    QTest::addColumn<int>("Active");
+    QTest::addColumn<TEngineChange>("Change");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::addColumn<int>("ActiveAfter");
+    QTest::addColumn<QString>("EditorAfter");
+    const QString Uno = QStringLiteral("&1. uno");
+    QTest::newRow("added") << 0 << TEngineChange(&TAnagramEngine::AddAnagram)
+                           << QStringList{Uno, QStringLiteral("&2. due"), QStringLiteral("&3. tre"),
+                                          QStringLiteral("&4. ")}
+                           << 0 << QStringLiteral("uno");
+    QTest::newRow("removed before the current")
+        << 1 << TEngineChange([](TAnagramEngine& E) { E.RemoveAnagram(0); })
+        << QStringList{QStringLiteral("&1. due"), QStringLiteral("&2. tre")} << 0
+        << QStringLiteral("due");
+    QTest::newRow("removed after the current")
+        << 0 << TEngineChange([](TAnagramEngine& E) { E.RemoveAnagram(1); })
+        << QStringList{Uno, QStringLiteral("&2. tre")} << 0 << QStringLiteral("uno");
+    QTest::newRow("current moved to the end")
+        << 0 << TEngineChange([](TAnagramEngine& E) { E.MoveCurrentTo(2); })
+        << QStringList{QStringLiteral("&1. due"), QStringLiteral("&2. tre"),
+                       QStringLiteral("&3. uno")}
+        << 2 << QStringLiteral("uno");
+    QTest::newRow("current moved to the front")
+        << 2 << TEngineChange([](TAnagramEngine& E) { E.MoveCurrentTo(0); })
+        << QStringList{QStringLiteral("&1. tre"), QStringLiteral("&2. uno"),
+                       QStringLiteral("&3. due")}
+        << 0 << QStringLiteral("tre");
+}
+
+// Whoever changes the list of attempts, the tabs show it: each tab holds
+// its attempt, in the engine's order, and the editor keeps showing the
+// current one.
+void AttemptTabsTest::TabsFollowTheEngine()
+{
+    QFETCH(int, Active);
+    QFETCH(TEngineChange, Change);
+    QFETCH(QStringList, Expected);
+    QFETCH(int, ActiveAfter);
+    QFETCH(QString, EditorAfter);
+    StartWithThree();
+    Tabs()->SetActiveIndex(Active);
+    Change(Engine());
+    QCOMPARE(Captions(Tabs()), Expected);
+    for (int I = 0; I < Tabs()->Count(); ++I)
+        QCOMPARE(Tabs()->TabItem(I), static_cast<const void*>(&Engine().GetAnagram(I)));
+    QCOMPARE(Tabs()->ActiveIndex(), ActiveAfter);
+    QCOMPARE(Engine().CurrentIndex(), ActiveAfter);
+    QCOMPARE(Editor()->toPlainText(), EditorAfter);
+    // Typing goes on into the attempt shown.
+    Child<QCheckBox>("chkAllowExcess")->setChecked(true);
+    Editor()->moveCursor(QTextCursor::End);
+    Type(Editor(), QStringLiteral("!"));
+    QCOMPARE(Texts().at(ActiveAfter), EditorAfter + u'!');
 }
 
 VERBANTO_QTEST_MAIN(AttemptTabsTest)

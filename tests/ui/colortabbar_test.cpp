@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "attempts/colortabbar.h"
+#include "attempts/colortabcontrol.h"
+#include "attempts/tablook.h"
 #include "qttestmain.h"
 
 #include <QAbstractButton>
@@ -102,7 +103,128 @@ private slots:
     void WalkingTheStrip();
     void TabColors_data();
     void TabColors();
+    void TabsInSightOfTheStrip_data();
+    void TabsInSightOfTheStrip();
+    void CaptionsReadOnTheirColour_data();
+    void CaptionsReadOnTheirColour();
+    void MovingTabs_data();
+    void MovingTabs();
+    void TabsKeepTheirItems();
 };
+
+void TColorTabControlTest::TabsInSightOfTheStrip_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("all in sight") << 0 << 1000 << 3 << 0 << 2;
+    QTest::newRow("the last cut by the edge") << 0 << 500 << 10 << 0 << 2;
+    QTest::newRow("scrolled into the second") << 200 << 400 << 10 << 1 << 3;
+    QTest::newRow("the tab starting at the edge is drawn too") << 360 << 360 << 10 << 2 << 4;
+    QTest::newRow("no tabs") << 0 << 500 << 0 << 0 << -1;
+}
+
+void TColorTabControlTest::TabsInSightOfTheStrip()
+{
+    QFETCH(int, offset);
+    QFETCH(int, width);
+    QFETCH(int, count);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const TTabsInSight InSight = TabsInSight(offset, width, TabWidth, count);
+    QCOMPARE(InSight.First, first);
+    QCOMPARE(InSight.Last, last);
+}
+
+void TColorTabControlTest::CaptionsReadOnTheirColour_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("yellow") << QColor(0xFF, 0xFF, 0) << QColor(Qt::black);
+    QTest::newRow("lime") << QColor(0, 0xFF, 0) << QColor(Qt::black);
+    QTest::newRow("red") << QColor(0xFF, 0, 0) << QColor(Qt::white);
+    QTest::newRow("button face") << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black);
+    QTest::newRow("navy") << QColor(0, 0, 0x80) << QColor(Qt::white);
+}
+
+void TColorTabControlTest::CaptionsReadOnTheirColour()
+{
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    QCOMPARE(ReadableText(background), text);
+}
+
+void TColorTabControlTest::MovingTabs_data()
+{
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("activeAfter");
+    const QString T1 = QStringLiteral("1"), T2 = QStringLiteral("2"), T3 = QStringLiteral("3"),
+                  T4 = QStringLiteral("4");
+    QTest::newRow("the active one forward") << 0 << 0 << 2 << QStringList({T2, T3, T1, T4}) << 2;
+    QTest::newRow("the active one back") << 3 << 3 << 1 << QStringList({T1, T4, T2, T3}) << 1;
+    QTest::newRow("another over the active one")
+        << 1 << 0 << 3 << QStringList({T2, T3, T4, T1}) << 0;
+    QTest::newRow("another back over the active one")
+        << 1 << 2 << 0 << QStringList({T3, T1, T2, T4}) << 2;
+    QTest::newRow("others beyond the active one")
+        << 0 << 1 << 3 << QStringList({T1, T3, T4, T2}) << 0;
+    QTest::newRow("onto itself") << 1 << 2 << 2 << QStringList({T1, T2, T3, T4}) << 1;
+}
+
+// The same tab stays active, wherever it goes: nothing to report.
+void TColorTabControlTest::MovingTabs()
+{
+    QFETCH(int, active);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, order);
+    QFETCH(int, activeAfter);
+    TColorTabControl Control;
+    Fill(Control, 4);
+    Control.SetActiveIndex(active);
+    Control.SetTabColor(from, Qt::red);
+    QSignalSpy Changed(&Control, &TColorTabControl::changed);
+    Control.MoveTab(from, to);
+    QCOMPARE(Captions(Control), order);
+    QCOMPARE(Control.ActiveIndex(), activeAfter);
+    QCOMPARE(Control.TabColor(to), QColor(Qt::red));
+    QCOMPARE(Changed.count(), 0);
+}
+
+// A tab's item goes where the tab goes and is never another tab's.
+void TColorTabControlTest::TabsKeepTheirItems()
+{
+    const int Items[3] = {};
+    TColorTabControl Control;
+    QSignalSpy Changed(&Control, &TColorTabControl::changed);
+    for (int Index = 0; Index < 3; ++Index)
+        Control.InsertTab(Index, &Items[Index]);
+    QCOMPARE(Control.ActiveIndex(), 0);
+    QCOMPARE(Changed.count(), 1);
+    Control.AddTab(QStringLiteral("by caption"));
+    QCOMPARE(Control.TabItem(3), nullptr);
+    Control.MoveTab(0, 2);
+    QCOMPARE(Control.TabItem(0), &Items[1]);
+    QCOMPARE(Control.TabItem(2), &Items[0]);
+    QCOMPARE(Control.ActiveIndex(), 2);
+    Control.RemoveTab(0);
+    QCOMPARE(Control.TabItem(0), &Items[2]);
+    QCOMPARE(Control.ActiveIndex(), 1);
+    QCOMPARE(Changed.count(), 1);
+    Control.RemoveTab(1);
+    QCOMPARE(Control.TabItem(1), nullptr);
+    QCOMPARE(Control.ActiveIndex(), 1);
+    QCOMPARE(Changed.count(), 2);
+    Control.InsertTab(0, &Items[1]);
+    QCOMPARE(Control.TabItem(0), &Items[1]);
+    QCOMPARE(Control.ActiveIndex(), 2);
+    QCOMPARE(Control.TabItem(5), nullptr);
+}
 
 void TColorTabControlTest::WritingTabs_data()
 {

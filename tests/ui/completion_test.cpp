@@ -262,10 +262,10 @@ void CompletionTest::CompletionGoesIntoANewAttempt()
     QTRY_VERIFY(!Completions()->isVisible());
     QCOMPARE(Tabs()->Count(), 2);
     QCOMPARE(Tabs()->ActiveIndex(), 1);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), 1);
+    QCOMPARE(Engine().CurrentIndex(), 1);
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("caro casa"));
-    QCOMPARE(FWindow->Engine().CurrentAnagram().Status(), TAnagramStatus::asComplete);
-    QCOMPARE(FWindow->Engine().GetAnagram(0).Anagram(), u"caro");
+    QCOMPARE(Engine().CurrentAnagram().Status(), TAnagramStatus::asComplete);
+    QCOMPARE(Engine().GetAnagram(0).Anagram(), u"caro");
     // The window takes the focus back when the list has gone: to the editor.
     QCOMPARE(FWindow->focusWidget(), Editor());
     // One step takes the completion back.
@@ -321,7 +321,7 @@ void CompletionTest::EscClosesTheListAndStopsTheSearch()
     QVERIFY(!Completions()->isVisible());
     QTRY_VERIFY(!Completions()->Jobs().Busy());
     QCOMPARE(Tabs()->Count(), 1);
-    QCOMPARE(FWindow->Engine().CurrentAnagramString(), u"");
+    QCOMPARE(Engine().CurrentAnagramString(), u"");
 }
 
 void CompletionTest::NothingToCompleteBeeps_data()

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -67,6 +68,7 @@ private slots:
     void AnOpenThatRunsOutOfMemoryChangesNothing();
     void AStartDocumentThatRunsOutOfMemoryIsNotNamed();
     void AFailedSaveKeepsTheChanges();
+    void AProgrammingErrorIsNoFileError();
 
 private:
     void MakeDocument(const QString& APath, std::initializer_list<const char16_t*> ATexts);
@@ -90,19 +92,19 @@ QString DocumentCommandsTest::MakeHugeFile()
 // the attempt numbered AFailAt.
 void DocumentCommandsTest::FailDuringLoad(int AFailAt)
 {
-    TAnagramEngine& Engine = FWindow->Engine();
+    TAnagramEngine& Document = Engine();
     if (AFailAt == 0) {
-        Engine.OnAnagramsLoading =
-            [Shown = Engine.OnAnagramsLoading](TAnagramEngine& Sender, int32_t ACount,
-                                               const std::u16string& ASentence) {
+        Document.OnAnagramsLoading =
+            [Shown = Document.OnAnagramsLoading](TAnagramEngine& Sender, int32_t ACount,
+                                                 const std::u16string& ASentence) {
                 Shown(Sender, ACount, ASentence);
                 throw std::bad_alloc();
             };
         return;
     }
-    Engine.OnAnagramChanged = [Shown = Engine.OnAnagramChanged, AFailAt,
-                               Seen = 0](TAnagramEngine& Sender, TAnagram& AAnagram,
-                                         int32_t AIndex) mutable {
+    Document.OnAnagramChanged = [Shown = Document.OnAnagramChanged, AFailAt,
+                                 Seen = 0](TAnagramEngine& Sender, TAnagram& AAnagram,
+                                           int32_t AIndex) mutable {
         Shown(Sender, AAnagram, AIndex);
         if (Sender.Loading() && ++Seen == AFailAt)
             throw std::bad_alloc();
@@ -164,7 +166,7 @@ void DocumentCommandsTest::NewAndOpenAskOnlyWithUnsavedChanges()
     FWindow->findChild<QAction*>(Command)->trigger();
     QCOMPARE(FDialogs->Questions, Asked ? QStringList{DiscardQuestion} : QStringList{});
     QCOMPARE(Sentence()->toPlainText(), SentenceAfter);
-    QCOMPARE(FWindow->Engine().Changed(), SentenceAfter == QStringLiteral("xyz"));
+    QCOMPARE(Engine().Changed(), SentenceAfter == QStringLiteral("xyz"));
 }
 
 void DocumentCommandsTest::NewClearsEverythingButTheCheckBox()
@@ -177,13 +179,13 @@ void DocumentCommandsTest::NewClearsEverythingButTheCheckBox()
     FDialogs->Answers = {true};
     Action("mnuNew")->trigger();
     QCOMPARE(FWindow->windowTitle(), Untitled());
-    QVERIFY(FWindow->FileName().isEmpty());
+    QVERIFY(FileName().isEmpty());
     QCOMPARE(Sentence()->toPlainText(), QString());
     QCOMPARE(Editor()->toPlainText(), QString());
     QCOMPARE(Tabs()->Count(), 1);
     QCOMPARE(Tabs()->TabCaption(0), QStringLiteral("&1."));
-    QCOMPARE(FWindow->Engine().GetLetterAtPosition(u'A'), u'A');
-    QVERIFY(!FWindow->Engine().Changed());
+    QCOMPARE(Engine().GetLetterAtPosition(u'A'), u'A');
+    QVERIFY(!Engine().Changed());
     QVERIFY(Allow->isChecked());
 }
 
@@ -198,7 +200,7 @@ void DocumentCommandsTest::OpenShowsTheDocument()
     QCOMPARE(Tabs()->ActiveIndex(), 0);
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("amor"));
     QCOMPARE(Sentence()->toPlainText(), QStringLiteral("Roma amor"));
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
 }
 
 void DocumentCommandsTest::ACancelledDialogChangesNothing()
@@ -212,7 +214,7 @@ void DocumentCommandsTest::ACancelledDialogChangesNothing()
     QCOMPARE(FDialogs->SaveDialogs, 1);
     QCOMPARE(FWindow->windowTitle(), Untitled());
     QCOMPARE(Sentence()->toPlainText(), QStringLiteral("abc"));
-    QVERIFY(FWindow->Engine().Changed());
+    QVERIFY(Engine().Changed());
 }
 
 void DocumentCommandsTest::SaveAsksForANameOnlyOnce()
@@ -223,7 +225,7 @@ void DocumentCommandsTest::SaveAsksForANameOnlyOnce()
     Action("mnuSave")->trigger();
     QCOMPARE(FDialogs->SaveDialogs, 1);
     QCOMPARE(FWindow->windowTitle(), Named(File("new.vbf")));
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
     QVERIFY(QFile::exists(File("new.vbf")));
 
     Type(Sentence(), QStringLiteral("!"));
@@ -244,7 +246,7 @@ void DocumentCommandsTest::SaveAsSwitchesTheName()
     FDialogs->Files = {File("second.vbf")};
     Action("mnuSaveas")->trigger();
     QCOMPARE(FDialogs->SaveDialogs, 1);
-    QCOMPARE(FWindow->FileName(), File("second.vbf"));
+    QCOMPARE(FileName(), File("second.vbf"));
     QCOMPARE(FWindow->windowTitle(), Named(File("second.vbf")));
     QCOMPARE(ReadBytes(File("first.vbf").toStdString()),
              ReadBytes(File("second.vbf").toStdString()));
@@ -254,7 +256,7 @@ void DocumentCommandsTest::ShuffleOnAnEmptyDocumentMakesClosingAsk()
 {
     Start();
     Action("mnuShuffle")->trigger();
-    QVERIFY(FWindow->Engine().Changed());
+    QVERIFY(Engine().Changed());
     QVERIFY(!FWindow->close());
     QCOMPARE(FDialogs->Questions, QStringList{DiscardQuestion});
     QVERIFY(FWindow->isVisible());
@@ -303,7 +305,7 @@ void DocumentCommandsTest::DocumentSurvivesARestart()
     QCOMPARE(Sentence()->toPlainText(), QStringLiteral("Roma amor"));
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("ramo"));
     QCOMPARE(Board()->ConsonantsLabel()->text(), Lines);
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
 }
 
 void DocumentCommandsTest::AFailedOpenKeepsTheFormerDocumentAndName()
@@ -315,7 +317,7 @@ void DocumentCommandsTest::AFailedOpenKeepsTheFormerDocumentAndName()
     Action("mnuOpen")->trigger();
     QCOMPARE(FDialogs->Errors.size(), 1);
     QVERIFY(FDialogs->Errors.at(0).contains(QStringLiteral("is negative")));
-    QCOMPARE(FWindow->FileName(), File("good.vbf"));
+    QCOMPARE(FileName(), File("good.vbf"));
     QCOMPARE(FWindow->windowTitle(), Named(File("good.vbf")));
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("amor"));
     QCOMPARE(Tabs()->Count(), 1);
@@ -326,7 +328,7 @@ void DocumentCommandsTest::AnUnreadableStartDocumentIsNotNamed()
     WriteBytes(File("bad.vbf").toStdString(), std::string("\x13\x62\x01", 3));
     Start(File("bad.vbf"));
     QCOMPARE(FDialogs->Errors.size(), 1);
-    QVERIFY(FWindow->FileName().isEmpty());
+    QVERIFY(FileName().isEmpty());
     QCOMPARE(FWindow->windowTitle(), Untitled());
     Type(Sentence(), QStringLiteral("x"));
     Action("mnuSave")->trigger();
@@ -367,10 +369,13 @@ void DocumentCommandsTest::AnOpenThatRunsOutOfMemoryChangesNothing()
         FDialogs->Answers = {true};
     }
     const auto Shown = [this] {
-        return TShown{
-            FWindow->windowTitle(),     FWindow->FileName(),       TabCaptions(),
-            Tabs()->ActiveIndex(),      Sentence()->toPlainText(), Editor()->toPlainText(),
-            FWindow->Engine().Changed()};
+        return TShown{FWindow->windowTitle(),
+                      FileName(),
+                      TabCaptions(),
+                      Tabs()->ActiveIndex(),
+                      Sentence()->toPlainText(),
+                      Editor()->toPlainText(),
+                      Engine().Changed()};
     };
     const TShown Before = Shown();
     if (FailAt >= 0)
@@ -382,7 +387,7 @@ void DocumentCommandsTest::AnOpenThatRunsOutOfMemoryChangesNothing()
     }
     QCOMPARE(FDialogs->Errors, QStringList{QStringLiteral("std::bad_alloc")});
     QVERIFY(Shown() == Before);
-    QCOMPARE(FWindow->Engine().CurrentIndex(), Tabs()->ActiveIndex());
+    QCOMPARE(Engine().CurrentIndex(), Tabs()->ActiveIndex());
 
     QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(FDialogs->SaveDialogs, Named ? 0 : 1);
@@ -407,11 +412,11 @@ void DocumentCommandsTest::AStartDocumentThatRunsOutOfMemoryIsNotNamed()
         QVERIFY(Failing.Failed());
     }
     QCOMPARE(FDialogs->Errors, QStringList{QStringLiteral("std::bad_alloc")});
-    QVERIFY(FWindow->FileName().isEmpty());
+    QVERIFY(FileName().isEmpty());
     QCOMPARE(FWindow->windowTitle(), Untitled());
     QCOMPARE(TabCaptions(), QStringList{QStringLiteral("&1.")});
     QCOMPARE(Sentence()->toPlainText(), QString());
-    QCOMPARE(FWindow->Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().AnagramsCount(), 1);
     Type(Sentence(), QStringLiteral("x"));
     QTest::keyClick(FWindow.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(FDialogs->SaveDialogs, 1);
@@ -427,9 +432,26 @@ void DocumentCommandsTest::AFailedSaveKeepsTheChanges()
     QCOMPARE(FDialogs->Errors.size(), 1);
     QVERIFY(FDialogs->Errors.at(0).startsWith(QStringLiteral("Cannot create file \"") +
                                               File("no-such-folder/doc.vbf")));
-    QVERIFY(FWindow->Engine().Changed());
+    QVERIFY(Engine().Changed());
     QVERIFY(!FWindow->close());
     QCOMPARE(FDialogs->Questions, QStringList{DiscardQuestion});
+}
+
+// An index out of range is the program's own fault: it passes on instead
+// of being shown as if the file were to blame.
+void DocumentCommandsTest::AProgrammingErrorIsNoFileError()
+{
+    MakeDocument(File("doc.vbf"), {u"amor"});
+    Start();
+    Engine().OnAnagramsLoading = [](TAnagramEngine& Sender, int32_t, const std::u16string&) {
+        Sender.GetAnagram(-1);
+    };
+    QVERIFY_THROWS_EXCEPTION(
+        std::out_of_range,
+        Child<TDocumentCommands>("documentCommands")->OpenDocument(File("doc.vbf")));
+    QVERIFY(FDialogs->Errors.isEmpty());
+    QCOMPARE(Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().CurrentAnagramString(), u"");
 }
 
 VERBANTO_QTEST_MAIN(DocumentCommandsTest)

@@ -274,8 +274,8 @@ void FormMainTest::BoardFollowsTyping()
     QCOMPARE(Board()->LetterLabel(18)->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
     QCOMPARE(Board()->VowelsLabel()->text(), QStringLiteral("A"));
     QCOMPARE(Board()->ConsonantsLabel()->text(), QStringLiteral("C"));
-    QCOMPARE(FWindow->Engine().CurrentAnagramString(), u"Ass");
-    QVERIFY(FWindow->Engine().Changed());
+    QCOMPARE(Engine().CurrentAnagramString(), u"Ass");
+    QVERIFY(Engine().Changed());
 }
 
 void FormMainTest::BoardIsReadableAtTheMinimumSize_data()
@@ -476,7 +476,7 @@ void FormMainTest::PressingALetterMarksItsOccurrences()
     Cursor.setPosition(2);
     Cursor.setPosition(4, QTextCursor::KeepAnchor);
     Editor()->setTextCursor(Cursor);
-    const bool ChangedBefore = FWindow->Engine().Changed();
+    const bool ChangedBefore = Engine().Changed();
     const bool UndoBefore = Editor()->document()->isUndoAvailable();
 
     for (Qt::MouseButton Button : {Qt::LeftButton, Qt::RightButton}) {
@@ -492,7 +492,7 @@ void FormMainTest::PressingALetterMarksItsOccurrences()
         QCOMPARE(Editor()->textCursor().selectionStart(), 2);
         QCOMPARE(Editor()->textCursor().selectionEnd(), 4);
     }
-    QCOMPARE(FWindow->Engine().Changed(), ChangedBefore);
+    QCOMPARE(Engine().Changed(), ChangedBefore);
     QCOMPARE(Editor()->document()->isUndoAvailable(), UndoBefore);
     QCOMPARE(Editor()->toPlainText(), Utf8("Perch\xC3\xA9\n\xC3\xA8"));
 }
@@ -536,7 +536,7 @@ void FormMainTest::CommandLineDocumentIsShown()
     QCOMPARE(Tabs()->TabCaption(1), QStringLiteral("&2. ramo z"));
     QCOMPARE(Tabs()->TabColor(0), QColor(0, 0xFF, 0));
     QCOMPARE(Tabs()->TabColor(1), QColor(0xFF, 0, 0));
-    QVERIFY(!FWindow->Engine().Changed());
+    QVERIFY(!Engine().Changed());
     QVERIFY(FDialogs->Errors.isEmpty());
 }
 
@@ -546,9 +546,9 @@ void FormMainTest::MissingCommandLineDocumentIsReported()
     Start(Missing);
     QCOMPARE(FDialogs->Errors.size(), 1);
     QVERIFY(FDialogs->Errors.at(0).startsWith(QStringLiteral("Cannot open file \"") + Missing));
-    QCOMPARE(FWindow->FileName(), Missing);
+    QCOMPARE(FileName(), Missing);
     QCOMPARE(FWindow->windowTitle(), QStringLiteral("Verbanto - ") + Missing);
-    QCOMPARE(FWindow->Engine().AnagramsCount(), 1);
+    QCOMPARE(Engine().AnagramsCount(), 1);
     QTest::keyClicks(Sentence(), QStringLiteral("ok"));
     QCOMPARE(Board()->VowelsLabel()->text(), QStringLiteral("O"));
 }
@@ -579,7 +579,7 @@ void FormMainTest::AcceptedOptionsApplyAtOnce()
     Cursor.setPosition(0);
     Cursor.setPosition(1, QTextCursor::KeepAnchor);
     Editor()->setTextCursor(Cursor);
-    const bool Changed = FWindow->Engine().Changed();
+    const bool Changed = Engine().Changed();
 
     FConfig->StoreOptions({0x000000FF, 0x0000FF00, 0x00FF0000, true, 2});
     QCOMPARE(Editor()->font().pointSize(), 16);
@@ -591,7 +591,7 @@ void FormMainTest::AcceptedOptionsApplyAtOnce()
     QVERIFY(!Child<QCheckBox>("chkAllowExcess")->isChecked());
     QCOMPARE(Editor()->textCursor().selectionStart(), 0);
     QCOMPARE(Editor()->textCursor().selectionEnd(), 1);
-    QCOMPARE(FWindow->Engine().Changed(), Changed);
+    QCOMPARE(Engine().Changed(), Changed);
 }
 
 void FormMainTest::OptionsDialogRoundTrip_data()

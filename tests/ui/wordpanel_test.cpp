@@ -282,7 +282,7 @@ void WordPanelTest::ChosenWordIsTypedWithBlanks()
         QTest::keyClick(List, Qt::Key_Return);
     }
     QCOMPARE(Editor()->toPlainText(), Expected);
-    QCOMPARE(QString::fromStdU16String(FWindow->Engine().CurrentAnagramString()),
+    QCOMPARE(QString::fromStdU16String(Engine().CurrentAnagramString()),
              QString(Expected).replace(u'\n', QStringLiteral("\r\n")));
     QCOMPARE(FDialogs->Beeps, 0);
     QTRY_VERIFY(Editor()->hasFocus());

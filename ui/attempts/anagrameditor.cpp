@@ -86,6 +86,14 @@ bool TAnagramEditor::InsertWord(const QString& AWord)
     return true;
 }
 
+void TAnagramEditor::Select(int AStart, int ALength)
+{
+    QTextCursor Cursor = textCursor();
+    Cursor.setPosition(AStart);
+    Cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
+}
+
 void TAnagramEditor::HighlightPositions(const QList<int>& APositions)
 {
     QTextCharFormat Mark;

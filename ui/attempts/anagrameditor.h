@@ -32,6 +32,9 @@ public:
     // right before or after it; one step to undo. False when refused.
     bool InsertWord(const QString& AWord);
 
+    // Selects ALength characters from AStart, the caret at the end.
+    void Select(int AStart, int ALength);
+
     // Marks the characters at these positions (counted as QTextCursor
     // positions; a line break is one) white bold on red, without touching
     // the document, and collapses the caret to the selection start so the

@@ -5,7 +5,7 @@
 #include <QTextEdit>
 
 TAttemptDocuments::TAttemptDocuments(QTextEdit& AEditor, QObject& AOwner)
-    : FEditor(AEditor), FIdle(new QTextDocument(&AOwner))
+    : FEditor(&AEditor), FIdle(new QTextDocument(&AOwner))
 {}
 
 TAttemptDocuments::~TAttemptDocuments()
@@ -13,7 +13,7 @@ TAttemptDocuments::~TAttemptDocuments()
     Clear();
 }
 
-void TAttemptDocuments::Show(const TAnagram& AAttempt, const QString& AText)
+void TAttemptDocuments::Show(TAnagram& AAttempt, const QString& AText)
 {
     std::unique_ptr<QTextDocument>& Document = FDocuments[&AAttempt];
     if (!Document) {
@@ -21,12 +21,15 @@ void TAttemptDocuments::Show(const TAnagram& AAttempt, const QString& AText)
         Document->setPlainText(AText);
     }
     // The size of text may have changed while another attempt was shown.
-    Document->setDefaultFont(FEditor.font());
-    FEditor.setDocument(Document.get());
+    Document->setDefaultFont(FEditor->font());
+    FEditor->setDocument(Document.get());
+    FShown = &AAttempt;
 }
 
 void TAttemptDocuments::Drop(const TAnagram& AAttempt)
 {
+    if (FShown == &AAttempt)
+        FShown = nullptr;
     const auto Found = FDocuments.find(&AAttempt);
     if (Found == FDocuments.end())
         return;
@@ -36,6 +39,7 @@ void TAttemptDocuments::Drop(const TAnagram& AAttempt)
 
 void TAttemptDocuments::Clear()
 {
+    FShown = nullptr;
     for (const auto& [Attempt, Document] : FDocuments)
         Release(Document.get());
     FDocuments.clear();
@@ -44,6 +48,6 @@ void TAttemptDocuments::Clear()
 // The editor must never be left with a document that is deleted.
 void TAttemptDocuments::Release(QTextDocument* ADocument)
 {
-    if (FEditor.document() == ADocument)
-        FEditor.setDocument(FIdle);
+    if (FEditor && FEditor->document() == ADocument)
+        FEditor->setDocument(FIdle);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <unordered_map>
@@ -17,8 +18,8 @@ class TAnagram;
 class TAttemptDocuments
 {
 public:
-    // AOwner outlives AEditor and keeps the editor's document for the
-    // moments when no attempt's may be shown.
+    // AOwner keeps the editor's document for the moments when no attempt's
+    // may be shown; the editor may go first.
     TAttemptDocuments(QTextEdit& AEditor, QObject& AOwner);
     ~TAttemptDocuments();
     TAttemptDocuments(const TAttemptDocuments&) = delete;
@@ -26,15 +27,19 @@ public:
 
     // Shows the attempt's document in the editor; a new one holds AText
     // with an empty history.
-    void Show(const TAnagram& AAttempt, const QString& AText);
+    void Show(TAnagram& AAttempt, const QString& AText);
+    // The attempt whose document the editor shows; null when none is.
+    TAnagram* Shown() const { return FShown; }
     // The attempt is going, and its document with it.
     void Drop(const TAnagram& AAttempt);
+    // All attempts are going, or gone: none of them is looked at.
     void Clear();
 
 private:
     void Release(QTextDocument* ADocument);
 
-    QTextEdit& FEditor;
+    QPointer<QTextEdit> FEditor;
     QTextDocument* FIdle;
+    TAnagram* FShown = nullptr;
     std::unordered_map<const TAnagram*, std::unique_ptr<QTextDocument>> FDocuments;
 };

@@ -1,62 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/colortabbar.h"
 
+#include "attempts/tablook.h"
+
 #include <QApplication>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcutEvent>
-#include <QSignalBlocker>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
-
-namespace {
-
-// How far the colour stays inside the style's tab outline.
-constexpr int ColorInset = 3;
-constexpr int DropMarkWidth = 3;
-constexpr int CloseMargin = 6;
-
-// Weighted by how bright each primary looks, so pure green counts as light.
-QColor ReadableText(const QColor& ABackground)
-{
-    const int Lightness =
-        (299 * ABackground.red() + 587 * ABackground.green() + 114 * ABackground.blue()) / 1000;
-    return Lightness >= 128 ? QColor(Qt::black) : QColor(Qt::white);
-}
-
-// At least as wide as asked, and always as wide as its caption needs in its
-// font: a minimum width set on the widget would let a layout squeeze it to that.
-class TNewTabButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-    void SetLeastWidth(int AWidth)
-    {
-        FLeastWidth = AWidth;
-        updateGeometry();
-    }
-    QSize sizeHint() const override
-    {
-        const QSize Size = QToolButton::sizeHint();
-        return {std::max(Size.width(), FLeastWidth), Size.height()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-private:
-    int FLeastWidth = 0;
-};
-
-} // namespace
 
 TColorTabBar::TColorTabBar(QWidget* AParent)
     : QWidget(AParent), FScrollLeft(new QToolButton(this)), FScrollRight(new QToolButton(this))
@@ -113,6 +73,37 @@ void TColorTabBar::InsertTab(int AIndex)
         ++FCurrent;
     CancelDrag();
     Relayout();
+}
+
+void TColorTabBar::MoveTab(int AFrom, int ATo)
+{
+    const auto Moved = FTabs.begin() + AFrom;
+    const auto Target = FTabs.begin() + ATo;
+    if (ATo < AFrom)
+        std::rotate(Target, Moved, Moved + 1);
+    else
+        std::rotate(Moved, Moved + 1, Target + 1);
+    if (FCurrent == AFrom)
+        FCurrent = ATo;
+    else if (AFrom < FCurrent && FCurrent <= ATo)
+        --FCurrent;
+    else if (ATo <= FCurrent && FCurrent < AFrom)
+        ++FCurrent;
+    CancelDrag();
+    if (FCurrent >= 0)
+        MakeVisible(FCurrent);
+    update();
+}
+
+const void* TColorTabBar::Item(int AIndex) const
+{
+    const TTab* Tab = At(AIndex);
+    return Tab ? Tab->Item : nullptr;
+}
+
+void TColorTabBar::SetItem(int AIndex, const void* AItem)
+{
+    FTabs.at(static_cast<std::size_t>(AIndex)).Item = AItem;
 }
 
 void TColorTabBar::RemoveTab(int AIndex)
@@ -351,14 +342,13 @@ void TColorTabBar::paintEvent(QPaintEvent*)
     QStylePainter Painter(this);
     Painter.setClipRect(QRect(0, 0, StripWidth(), height()));
     PaintBase(Painter);
-    const int First = std::max(0, FOffset / FTabWidth);
-    const int Last = std::min(count() - 1, (FOffset + StripWidth()) / FTabWidth);
-    for (int Index = First; Index <= Last; ++Index) {
+    const TTabsInSight InSight = TabsInSight(FOffset, StripWidth(), FTabWidth, count());
+    for (int Index = InSight.First; Index <= InSight.Last; ++Index) {
         if (Index != FCurrent)
             PaintTab(Painter, Index);
     }
     // The selected tab overlaps its neighbours, so it goes last.
-    if (FCurrent >= First && FCurrent <= Last)
+    if (FCurrent >= InSight.First && FCurrent <= InSight.Last)
         PaintTab(Painter, FCurrent);
     if (FDragging && FDropIndex != FDragIndex)
         PaintDropMark(Painter);
@@ -393,20 +383,8 @@ void TColorTabBar::PaintTab(QStylePainter& APainter, int AIndex) const
     }
     if (underMouse() && Option.rect.contains(mapFromGlobal(QCursor::pos())))
         Option.state |= QStyle::State_MouseOver;
-    if (count() == 1)
-        Option.position = QStyleOptionTab::OnlyOneTab;
-    else if (AIndex == 0)
-        Option.position = QStyleOptionTab::Beginning;
-    else if (AIndex == count() - 1)
-        Option.position = QStyleOptionTab::End;
-    else
-        Option.position = QStyleOptionTab::Middle;
-    if (AIndex == FCurrent - 1)
-        Option.selectedPosition = QStyleOptionTab::NextIsSelected;
-    else if (AIndex == FCurrent + 1)
-        Option.selectedPosition = QStyleOptionTab::PreviousIsSelected;
-    else
-        Option.selectedPosition = QStyleOptionTab::NotAdjacent;
+    Option.position = TabPosition(AIndex, count());
+    Option.selectedPosition = SelectedPosition(AIndex, FCurrent);
     const QColor Color = TabColor(AIndex);
     if (Color.isValid())
         Option.palette.setColor(foregroundRole(), ReadableText(Color));
@@ -417,7 +395,10 @@ void TColorTabBar::PaintTab(QStylePainter& APainter, int AIndex) const
                                                 Qt::TextShowMnemonic);
     APainter.drawControl(QStyle::CE_TabBarTabShape, Option);
     if (Color.isValid())
-        APainter.fillRect(ColorRect(Option), Color);
+        APainter.fillRect(
+            ColorPlace(Option.rect, AIndex == FCurrent,
+                       style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, &Option, this)),
+            Color);
     APainter.drawControl(QStyle::CE_TabBarTabLabel, Option);
     PaintCloseButton(APainter, AIndex);
 }
@@ -444,11 +425,10 @@ QRect TColorTabBar::CloseButtonRect(int AIndex) const
         return {};
     QStyleOption Option;
     Option.initFrom(this);
-    const int Width = style()->pixelMetric(QStyle::PM_TabCloseIndicatorWidth, &Option, this);
-    const int Height = style()->pixelMetric(QStyle::PM_TabCloseIndicatorHeight, &Option, this);
-    const QRect Tab = tabRect(AIndex);
-    return QRect(Tab.right() - CloseMargin - Width + 1, Tab.center().y() - Height / 2, Width,
-                 Height);
+    return CloseButtonPlace(
+        tabRect(AIndex),
+        QSize(style()->pixelMetric(QStyle::PM_TabCloseIndicatorWidth, &Option, this),
+              style()->pixelMetric(QStyle::PM_TabCloseIndicatorHeight, &Option, this)));
 }
 
 int TColorTabBar::CloseButtonAt(const QPoint& APos) const
@@ -457,21 +437,9 @@ int TColorTabBar::CloseButtonAt(const QPoint& APos) const
     return CloseButtonRect(Index).contains(APos) ? Index : -1;
 }
 
-QRect TColorTabBar::ColorRect(const QStyleOptionTab& AOption) const
-{
-    QRect Rect = AOption.rect.adjusted(ColorInset, ColorInset, -ColorInset, -ColorInset + 1);
-    // Styles draw the tabs that are not selected lower down.
-    if (!(AOption.state & QStyle::State_Selected))
-        Rect.setTop(Rect.top() +
-                    style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, &AOption, this) + 2);
-    return Rect;
-}
-
 void TColorTabBar::PaintDropMark(QStylePainter& APainter) const
 {
-    const QRect Target = tabRect(FDropIndex);
-    const int X = FDropIndex > FDragIndex ? Target.right() - DropMarkWidth + 1 : Target.left();
-    APainter.fillRect(QRect(X, Target.top(), DropMarkWidth, Target.height()),
+    APainter.fillRect(DropMarkPlace(tabRect(FDropIndex), FDropIndex > FDragIndex),
                       palette().color(QPalette::Highlight));
 }
 
@@ -561,17 +529,9 @@ void TColorTabBar::FinishDrag(const QPoint& APos)
     const int From = FDragIndex;
     const int To = FDragging ? DropIndex(APos) : From;
     CancelDrag();
-    if (To != From) {
-        const auto Moved = FTabs.begin() + From;
-        const auto Target = FTabs.begin() + To;
-        if (To < From)
-            std::rotate(Target, Moved, Moved + 1);
-        else
-            std::rotate(Moved, Moved + 1, Target + 1);
-        // The moved tab stays current: no change of tab to report.
-        FCurrent = To;
-        MakeVisible(To);
-    }
+    // The dragged tab is the current one and stays so: no change of tab to report.
+    if (To != From)
+        MoveTab(From, To);
     emit dragEnded(To);
 }
 
@@ -596,154 +556,4 @@ int TColorTabBar::DropIndex(const QPoint& APos) const
     if (Index >= 0)
         return std::min(Index, Last);
     return APos.x() < tabRect(0).left() ? 0 : Last;
-}
-
-TColorTabControl::TColorTabControl(QWidget* AParent)
-    : QWidget(AParent), FTabBar(new TColorTabBar(this)), FNewTab(new TNewTabButton(this)),
-      FPage(new QWidget(this))
-{
-    FNewTab->setObjectName(QStringLiteral("btnNewTab"));
-    FNewTab->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FNewTab->hide();
-    // The strip shrinks and scrolls before the button is pushed out of sight.
-    auto* Row = new QHBoxLayout;
-    Row->setSpacing(2);
-    Row->addWidget(FTabBar);
-    Row->addWidget(FNewTab, 0, Qt::AlignVCenter);
-    Row->addStretch(1);
-    auto* Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(QMargins());
-    Layout->setSpacing(0);
-    Layout->addLayout(Row);
-    Layout->addWidget(FPage, 1);
-    // Only the user gets here: every change made by this class blocks the bar's signals.
-    connect(FTabBar, &TColorTabBar::currentChanged, this, &TColorTabControl::changed);
-    connect(FTabBar, &TColorTabBar::tabCloseRequested, this, &TColorTabControl::CloseTab);
-    connect(FNewTab, &QToolButton::clicked, this, &TColorTabControl::NewTabClicked);
-    connect(FTabBar, &TColorTabBar::dragEnded, this, &TColorTabControl::tabEndDrag);
-}
-
-void TColorTabControl::Clear()
-{
-    const bool HadTabs = Count() > 0;
-    {
-        const QSignalBlocker Blocker(FTabBar);
-        while (Count() > 0)
-            FTabBar->RemoveTab(Count() - 1);
-    }
-    if (HadTabs)
-        emit changed();
-}
-
-int TColorTabControl::AddTab(const QString& ACaption)
-{
-    const int Index = InsertTab(ACaption);
-    if (Count() == 1)
-        Activate(Index);
-    return Index;
-}
-
-QString TColorTabControl::TabCaption(int AIndex) const
-{
-    return IsTab(AIndex) ? FTabBar->Caption(AIndex) : QString();
-}
-
-// A tab shows a few dozen characters; keeping thousands would make every
-// layout and paint shape them all.
-void TColorTabControl::SetTabCaption(int AIndex, const QString& ACaption)
-{
-    const QString Shown = ACaption.left(MaxCaptionLength);
-    // Each caption change lays out all tabs, and most refreshes change nothing.
-    if (IsTab(AIndex) && FTabBar->Caption(AIndex) != Shown)
-        FTabBar->SetCaption(AIndex, Shown);
-}
-
-QString TColorTabControl::TabHint(int AIndex) const
-{
-    return IsTab(AIndex) ? FTabBar->Hint(AIndex) : QString();
-}
-
-void TColorTabControl::SetTabHint(int AIndex, const QString& AHint)
-{
-    if (IsTab(AIndex))
-        FTabBar->SetHint(AIndex, AHint);
-}
-
-QColor TColorTabControl::TabColor(int AIndex) const
-{
-    return IsTab(AIndex) ? FTabBar->TabColor(AIndex) : QColor();
-}
-
-void TColorTabControl::SetTabColor(int AIndex, const QColor& AColor)
-{
-    if (IsTab(AIndex) && FTabBar->TabColor(AIndex) != AColor)
-        FTabBar->SetTabColor(AIndex, AColor);
-}
-
-int TColorTabControl::ActiveIndex() const
-{
-    const int Index = FTabBar->currentIndex();
-    return IsTab(Index) ? Index : -1;
-}
-
-void TColorTabControl::SetActiveIndex(int AIndex)
-{
-    if (IsTab(AIndex) && AIndex != ActiveIndex())
-        Activate(AIndex);
-}
-
-void TColorTabControl::SetNewTabButton(const QString& ACaption, int AWidth)
-{
-    FNewTab->setText(ACaption);
-    static_cast<TNewTabButton*>(FNewTab)->SetLeastWidth(AWidth);
-    FNewTab->show();
-}
-
-void TColorTabControl::Step(int ADelta)
-{
-    if (Count() > 1)
-        SetActiveIndex(((ActiveIndex() + ADelta) % Count() + Count()) % Count());
-}
-
-int TColorTabControl::InsertTab(const QString& ACaption)
-{
-    const QSignalBlocker Blocker(FTabBar);
-    const int Index = Count();
-    FTabBar->InsertTab(Index);
-    FTabBar->SetCaption(Index, ACaption.left(MaxCaptionLength));
-    return Index;
-}
-
-void TColorTabControl::Activate(int AIndex)
-{
-    {
-        const QSignalBlocker Blocker(FTabBar);
-        FTabBar->setCurrentIndex(AIndex);
-    }
-    emit changed();
-}
-
-void TColorTabControl::CloseTab(int AIndex)
-{
-    if (!IsTab(AIndex) || (OnCanClose && !OnCanClose(AIndex)))
-        return;
-    const bool WasActive = AIndex == ActiveIndex();
-    {
-        // QTabBar reports a new current index for any removal before it, and
-        // picks its own successor for the current tab; both are decided here.
-        const QSignalBlocker Blocker(FTabBar);
-        FTabBar->RemoveTab(AIndex);
-        if (WasActive && Count() > 0)
-            FTabBar->setCurrentIndex(std::min(AIndex, Count() - 1));
-    }
-    emit tabClosed(AIndex);
-    if (WasActive)
-        emit changed();
-}
-
-void TColorTabControl::NewTabClicked()
-{
-    if (OnNewTabButtonClick && OnNewTabButtonClick())
-        return;
-    Activate(InsertTab(QString()));
 }

@@ -6,12 +6,10 @@
 #include <QMap>
 #include <QPoint>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QHelpEvent;
 class QStylePainter;
-class QStyleOptionTab;
 class QToolButton;
 
 // The strip of tabs of TColorTabControl: tabs of one width, each with its
@@ -40,6 +38,12 @@ public:
     // A new tab with no caption and no colour.
     void InsertTab(int AIndex);
     void RemoveTab(int AIndex);
+    // The tab keeps its contents and, if it is the current one, stays current.
+    void MoveTab(int AFrom, int ATo);
+
+    // What the tab stands for, as its owner knows it; the strip only keeps it.
+    const void* Item(int AIndex) const;
+    void SetItem(int AIndex, const void* AItem);
 
     QString Caption(int AIndex) const;
     void SetCaption(int AIndex, const QString& ACaption);
@@ -77,6 +81,7 @@ private:
         QString Caption;
         QString Hint;
         QColor Color;
+        const void* Item = nullptr;
     };
     struct TMnemonic
     {
@@ -100,7 +105,6 @@ private:
     void PaintDropMark(QStylePainter& APainter) const;
     void PaintCloseButton(QStylePainter& APainter, int AIndex) const;
     int CloseButtonAt(const QPoint& APos) const;
-    QRect ColorRect(const QStyleOptionTab& AOption) const;
     void GrabMnemonic(const QString& ACaption);
     void ReleaseMnemonic(const QString& ACaption);
     void ChooseByMnemonic(int AShortcutId);
@@ -120,77 +124,4 @@ private:
     int FDropIndex = -1;
     bool FDragging = false;
     QPoint FDragStart;
-};
-
-// The tabs of the attempts above a page the window fills with the controls
-// all tabs share. The new-tab button stands at the end of the row, outside
-// the strip, so that it stays in sight however many tabs scroll.
-//
-// changed() is raised whenever another tab becomes the active one: by the
-// user, and also synchronously from inside the writing calls (Clear, AddTab
-// on an empty control, SetActiveIndex to another index). Two moves keep the
-// same tab active and raise nothing: dropping a dragged tab, and deleting a
-// tab other than the active one.
-class TColorTabControl : public QWidget
-{
-    Q_OBJECT
-public:
-    // Captions are kept up to this length; no tab is wide enough for more.
-    static constexpr int MaxCaptionLength = 256;
-
-    explicit TColorTabControl(QWidget* AParent = nullptr);
-
-    QWidget* Page() const { return FPage; }
-    TColorTabBar* TabBar() const { return FTabBar; }
-
-    int Count() const { return FTabBar->count(); }
-    void Clear();
-    // Appends a tab and returns its index; the first tab becomes active.
-    int AddTab(const QString& ACaption);
-    QString TabCaption(int AIndex) const;
-    void SetTabCaption(int AIndex, const QString& ACaption);
-    // An invalid colour gives the style's normal tab.
-    QColor TabColor(int AIndex) const;
-    void SetTabColor(int AIndex, const QColor& AColor);
-    // Plain text shown when the pointer rests on the tab.
-    QString TabHint(int AIndex) const;
-    void SetTabHint(int AIndex, const QString& AHint);
-    // -1 when there are no tabs. Out-of-range indexes are ignored.
-    int ActiveIndex() const;
-    void SetActiveIndex(int AIndex);
-
-    // Shows the new-tab button after the last tab, or renames it; it is
-    // AWidth wide at least, and wider when its caption needs it.
-    void SetNewTabButton(const QString& ACaption, int AWidth);
-    QToolButton* NewTabButton() const { return FNewTab; }
-    // Moves to the next or previous tab, round from the last to the first.
-    void Step(int ADelta);
-    void SetTabWidth(int AWidth) { FTabBar->SetTabWidth(AWidth); }
-
-    // Asked before a close button deletes its tab; unset lets it go.
-    std::function<bool(int AIndex)> OnCanClose;
-    // The new-tab button was clicked; true means the handler dealt with it.
-    // Unset or false: an empty tab is appended and made active.
-    std::function<bool()> OnNewTabButtonClick;
-
-    // Asks OnCanClose about the tab, then deletes it.
-    void CloseTab(int AIndex);
-    // What a click on the new-tab button does.
-    void NewTabClicked();
-
-signals:
-    void changed();
-    void tabEndDrag(int AIndex);
-    // After CloseTab deleted the tab that stood at AIndex, before changed()
-    // when it was the active one.
-    void tabClosed(int AIndex);
-
-private:
-    bool IsTab(int AIndex) const { return AIndex >= 0 && AIndex < Count(); }
-    int InsertTab(const QString& ACaption);
-    void Activate(int AIndex);
-
-    TColorTabBar* FTabBar;
-    QToolButton* FNewTab;
-    QWidget* FPage;
 };

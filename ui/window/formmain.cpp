@@ -2,11 +2,15 @@
 #include "window/formmain.h"
 
 #include "attempts/anagrameditor.h"
+#include "attempts/attempttabs.h"
+#include "attempts/attempttext.h"
 #include "attempts/colors.h"
-#include "attempts/colortabbar.h"
+#include "attempts/colortabcontrol.h"
+#include "attempts/stopevents.h"
 #include "config.h"
 #include "formconfig.h"
 #include "window/dialogs.h"
+#include "window/documentcommands.h"
 #include "window/fileassociation.h"
 #include "files/fileerror.h"
 #include "window/formabout.h"
@@ -22,8 +26,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -45,42 +47,6 @@ namespace {
 constexpr int DesignedClientWidth = 1126;
 constexpr int DesignedClientHeight = 525;
 constexpr int DesignedTopHeight = 150;
-// A tab's hint shows this much of its attempt; a whole book would fill the screen.
-constexpr int MaxHintLength = 300;
-
-// The engine keeps line breaks as CR LF, as documents always held them.
-std::u16string EngineText(const QString& AText)
-{
-    QString Text = AText;
-    Text.replace(u'\n', QStringLiteral("\r\n"));
-    return Text.toStdU16String();
-}
-
-QString EditorText(const std::u16string& AText)
-{
-    QString Text = QString::fromStdU16String(AText);
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return Text;
-}
-
-QString TrimmedControls(const QString& AText)
-{
-    qsizetype First = 0;
-    qsizetype Last = AText.size();
-    while (First < Last && AText.at(First).unicode() <= u' ')
-        ++First;
-    while (Last > First && AText.at(Last - 1).unicode() <= u' ')
-        --Last;
-    return AText.mid(First, Last - First);
-}
-
-void Select(QTextEdit* AEditor, int AStart, int ALength)
-{
-    QTextCursor Cursor = AEditor->textCursor();
-    Cursor.setPosition(AStart);
-    Cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
-    AEditor->setTextCursor(Cursor);
-}
 
 QFont FixedFont()
 {
@@ -152,7 +118,6 @@ void TFormMain::SetupControls()
     splitWords->setStretchFactor(1, 0);
     Page->addWidget(splitWords, 1);
     split->addWidget(tabCtrl);
-    FDocuments = std::make_unique<TAttemptDocuments>(*edtAnagram, *this);
     split->setStretchFactor(1, 1);
     setCentralWidget(split);
 
@@ -163,7 +128,6 @@ void TFormMain::SetupControls()
     connect(panData, &TLetterBoard::letterReleased, this, &TFormMain::LabelsMouseUp);
     connect(tabCtrl, &TColorTabControl::changed, this, &TFormMain::tabCtrlChange);
     connect(tabCtrl, &TColorTabControl::tabEndDrag, this, &TFormMain::tabCtrlTabEndDrag);
-    connect(tabCtrl, &TColorTabControl::tabClosed, this, &TFormMain::RefreshTabs);
     tabCtrl->OnCanClose = [this](int AIndex) { return tabCtrlCanCloseEx(AIndex); };
     tabCtrl->OnNewTabButtonClick = [this] { return tabCtrlNewTabButtonClick(); };
 }
@@ -323,8 +287,6 @@ void TFormMain::FormCreate(const QString& AFileName)
 {
     FRemoveCrLf.setPattern(QStringLiteral("[\\r\\n]+"));
     FNormalizeSpaces.setPattern(QStringLiteral("\\s+"));
-    FBaseCaption = windowTitle();
-    UpdateCaption();
     // Connected to this window, so they go with it; the settings outlive it.
     connect(&FConfig, &TConfig::OptionsChanged, this, &TFormMain::ConfigChanged);
     connect(&FConfig, &TConfig::WordListChanged, this, &TFormMain::LoadWords);
@@ -344,8 +306,12 @@ void TFormMain::FormCreate(const QString& AFileName)
     FEngine->OnAnagramChanged = [this](TAnagramEngine&, TAnagram& AAnagram, int32_t AIndex) {
         AnagramChanged(AAnagram, AIndex);
     };
-    WithoutEvents([this] { tabCtrl->AddTab(QStringLiteral("&1.")); });
-    ShowAttempt();
+    FAttempts = new TAttemptTabs(
+        *FEngine, *tabCtrl, *edtAnagram, FStopEvents,
+        [this](int ANumber, const QString& AText) { return FormatTabCaption(ANumber, AText); },
+        [this](const QString& AQuestion) { return FDialogs.Confirm(this, AQuestion); }, this);
+    connect(FAttempts, &TAttemptTabs::rebuilt, this, &TFormMain::ShowDocument);
+    FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
     UpdateLetters();
 
@@ -355,7 +321,7 @@ void TFormMain::FormCreate(const QString& AFileName)
     RestoreGeometry();
 
     if (!AFileName.isEmpty())
-        OpenDocument(AFileName);
+        FCommands->OpenDocument(AFileName);
 }
 
 // Stored sizes come from a file anyone can edit and from other screens:
@@ -386,89 +352,6 @@ void TFormMain::RestoreGeometry()
     split->setSizes({Top, Central - Top});
 }
 
-// A load that fails, in whatever way, leaves the engine's document as it
-// was, and the window keeps its name and caption too. Only a missing file
-// keeps its new name, so that Save creates it: replacing an existing file
-// that could not be read with what the window shows would lose it.
-void TFormMain::OpenDocument(const QString& AFileName)
-{
-    const QString FormerName = FFileName;
-    FFileName = AFileName;
-    UpdateCaption();
-    KeepSelection();
-    FLoadShown = false;
-    try {
-        FEngine->Load(QFile::encodeName(FFileName).toStdString());
-    } catch (...) {
-        if (QFileInfo::exists(AFileName)) {
-            FFileName = FormerName;
-            UpdateCaption();
-        }
-        // The engine is as it was, but the window began to show the other document.
-        if (FLoadShown)
-            ShowDocument();
-        ReportError(FDialogs, this, std::current_exception());
-        return;
-    }
-    ShowDocument();
-}
-
-// The document is shown whole from the engine once the load is over, the
-// same way whether it succeeded or failed after its events had begun.
-void TFormMain::ShowDocument()
-{
-    ForgetAttempts();
-    WithoutEvents([this] {
-        tabCtrl->Clear();
-        edtSentence->setPlainText(EditorText(FEngine->Sentence()));
-    });
-    RefreshTabs(0);
-    ShowAttempt();
-    UpdateLetters();
-}
-
-// Makes the tabs from AFrom on show their attempts, appends the tabs that
-// are missing and activates the current attempt's tab.
-void TFormMain::RefreshTabs(int AFrom)
-{
-    WithoutEvents([&] {
-        const int Count = FEngine->AnagramsCount();
-        for (int I = tabCtrl->Count(); I < Count; ++I)
-            tabCtrl->AddTab(QString());
-        for (int I = AFrom; I < Count; ++I)
-            SetTabLook(I, FEngine->GetAnagram(I));
-        tabCtrl->SetActiveIndex(FEngine->CurrentIndex());
-    });
-}
-
-// The editor shows one attempt at a time; its selection is kept with the
-// attempt for when the attempt is shown again.
-void TFormMain::KeepSelection()
-{
-    if (!FShown)
-        return;
-    const QTextCursor Cursor = edtAnagram->textCursor();
-    FShown->SetSelStart(Cursor.selectionStart());
-    FShown->SetSelLength(Cursor.selectionEnd() - Cursor.selectionStart());
-}
-
-void TFormMain::ShowAttempt()
-{
-    TAnagram& Entering = FEngine->CurrentAnagram();
-    FShown = &Entering;
-    WithoutEvents([&] {
-        FDocuments->Show(Entering, EditorText(Entering.Anagram()));
-        Select(edtAnagram, Entering.SelStart(), Entering.SelLength());
-    });
-}
-
-// The attempts are going: nothing may be kept for them any more.
-void TFormMain::ForgetAttempts()
-{
-    FShown = nullptr;
-    WithoutEvents([this] { FDocuments->Clear(); });
-}
-
 void TFormMain::ApplyTextSize()
 {
     const int Size = SizeTable[static_cast<std::size_t>(FConfig.FontSize())].TextSize;
@@ -493,12 +376,6 @@ void TFormMain::UpdateLetters()
     panWords->ShowLetters(FEngine->Sentence(), TallyOfAttempt(FEngine->CurrentAnagram()));
 }
 
-void TFormMain::UpdateCaption()
-{
-    setWindowTitle(FBaseCaption + QStringLiteral(" - ") +
-                   (FFileName.isEmpty() ? QStringLiteral("[senza nome]") : FFileName));
-}
-
 void TFormMain::ReportErrors(const std::function<void()>& AWork)
 {
     try {
@@ -510,14 +387,8 @@ void TFormMain::ReportErrors(const std::function<void()>& AWork)
 
 void TFormMain::WithoutEvents(const std::function<void()>& AWork)
 {
-    FStopEvents = true;
-    try {
-        AWork();
-    } catch (...) {
-        FStopEvents = false;
-        throw;
-    }
-    FStopEvents = false;
+    const TStopEvents Stop(FStopEvents);
+    AWork();
 }
 
 QString TFormMain::FormatTabCaption(int ANumber, const QString& AText) const
@@ -537,38 +408,26 @@ void TFormMain::AnagramChanged(TAnagram& AAnagram, int32_t AIndex)
         return;
     if (&AAnagram == &FEngine->CurrentAnagram())
         UpdateLetters();
-    SetTabLook(AIndex, AAnagram);
-}
-
-QString TFormMain::AttemptCaption(int ANumber, const TAnagram& AAnagram) const
-{
-    return FormatTabCaption(ANumber, QString::fromStdU16String(AAnagram.Anagram()));
-}
-
-void TFormMain::SetTabLook(int AIndex, const TAnagram& AAnagram)
-{
-    tabCtrl->SetTabCaption(AIndex, AttemptCaption(AIndex + 1, AAnagram));
-    tabCtrl->SetTabColor(AIndex, ToQColor(StatusColor(AAnagram.Status())));
-    const QString Text = EditorText(AAnagram.Anagram());
-    tabCtrl->SetTabHint(AIndex, Text.size() > MaxHintLength
-                                    ? Text.left(MaxHintLength) + QStringLiteral("\u2026")
-                                    : Text);
+    FAttempts->AnagramChanged(AAnagram, AIndex);
 }
 
 void TFormMain::AnagramsLoading()
 {
-    FLoadShown = true;
+    FAttempts->AnagramsLoading();
 }
 
 void TFormMain::EngineCleared()
 {
-    ForgetAttempts();
-    WithoutEvents([&] {
-        edtSentence->setPlainText(QString());
-        tabCtrl->Clear();
-        tabCtrl->AddTab(QStringLiteral("&1."));
-    });
-    ShowAttempt();
+    WithoutEvents([this] { edtSentence->setPlainText(QString()); });
+    FAttempts->EngineCleared();
+}
+
+// The tabs were built anew for a document read: the sentence and the
+// letters follow.
+void TFormMain::ShowDocument()
+{
+    WithoutEvents([this] { edtSentence->setPlainText(EditorText(FEngine->Sentence())); });
+    UpdateLetters();
 }
 
 void TFormMain::mnuOptionsClick()
@@ -599,57 +458,27 @@ void TFormMain::closeEvent(QCloseEvent* AEvent)
 
 bool TFormMain::FormCloseQuery()
 {
-    return ConfirmDiscard();
-}
-
-bool TFormMain::ConfirmDiscard()
-{
-    return !FEngine->Changed() ||
-           FDialogs.Confirm(
-               this,
-               QStringLiteral("Modifiche non ancora salvate! Sei sicuro di voler abbandonare?"));
+    return FCommands->ConfirmDiscard();
 }
 
 void TFormMain::mnuNewClick()
 {
-    if (!ConfirmDiscard())
-        return;
-    FFileName.clear();
-    UpdateCaption();
-    FEngine->Clear();
+    FCommands->New();
 }
 
 void TFormMain::mnuOpenClick()
 {
-    if (!ConfirmDiscard())
-        return;
-    const QString Chosen = FDialogs.OpenFileName(this);
-    if (Chosen.isEmpty())
-        return;
-    OpenDocument(Chosen);
+    FCommands->Open();
 }
 
 void TFormMain::mnuSaveClick()
 {
-    if (FFileName.isEmpty())
-        mnuSaveasClick();
-    else
-        SaveDocument();
+    FCommands->Save();
 }
 
 void TFormMain::mnuSaveasClick()
 {
-    const QString Chosen = FDialogs.SaveFileName(this);
-    if (Chosen.isEmpty())
-        return;
-    FFileName = Chosen;
-    UpdateCaption();
-    SaveDocument();
-}
-
-void TFormMain::SaveDocument()
-{
-    ReportErrors([this] { FEngine->Save(QFile::encodeName(FFileName).toStdString()); });
+    FCommands->SaveAs();
 }
 
 void TFormMain::FormClose()
@@ -715,50 +544,33 @@ void TFormMain::LabelsMouseUp()
 {
     WithoutEvents([&] {
         edtAnagram->ClearHighlight();
-        Select(edtAnagram, FOldSel, FOldLen);
+        edtAnagram->Select(FOldSel, FOldLen);
     });
 }
 
 void TFormMain::tabCtrlChange()
 {
-    if (FStopEvents)
-        return;
-    KeepSelection();
-    FEngine->SetCurrentIndex(tabCtrl->ActiveIndex());
-    ShowAttempt();
-    // However the tab was chosen, the next key is meant for its attempt.
-    edtAnagram->setFocus();
+    if (!FStopEvents)
+        FAttempts->ShowActiveTab();
 }
 
+// The new tab comes with its attempt: the control has nothing left to add.
 bool TFormMain::tabCtrlNewTabButtonClick()
 {
-    WithoutEvents([this] { FEngine->AddAnagram(); });
-    return false;
+    FAttempts->AddTab();
+    return true;
 }
 
+// The tab goes with its attempt: the control has nothing left to delete.
 bool TFormMain::tabCtrlCanCloseEx(int ATabIndex)
 {
-    bool CanClose = tabCtrl->Count() > 1;
-    if (CanClose &&
-        !TrimmedControls(QString::fromStdU16String(FEngine->GetAnagram(ATabIndex).Anagram()))
-             .isEmpty())
-        CanClose = FDialogs.Confirm(this, QStringLiteral("Sei sicuro di eliminare questa scheda?"));
-    if (!CanClose)
-        return false;
-    // The editor's selection belongs to the closed attempt: the attempt shown
-    // next keeps its own.
-    if (&FEngine->GetAnagram(ATabIndex) == FShown)
-        FShown = nullptr;
-    WithoutEvents([&] { FDocuments->Drop(FEngine->GetAnagram(ATabIndex)); });
-    FEngine->RemoveAnagram(ATabIndex);
-    return true;
+    FAttempts->CloseTab(ATabIndex);
+    return false;
 }
 
 void TFormMain::tabCtrlTabEndDrag(int ANewIndex)
 {
-    const int From = FEngine->CurrentIndex();
-    FEngine->MoveCurrentTo(ANewIndex);
-    RefreshTabs(std::min(From, ANewIndex));
+    FAttempts->DropTab(ANewIndex);
 }
 
 void TFormMain::mnuWordPanelClick(bool AShown)

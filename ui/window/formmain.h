@@ -2,7 +2,6 @@
 #pragma once
 
 #include "attempts/anagramengine.h"
-#include "attempts/attemptdocuments.h"
 
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -16,9 +15,11 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class TAnagramEditor;
+class TAttemptTabs;
 class TColorTabControl;
 class TConfig;
 class TDialogs;
+class TDocumentCommands;
 class TFormComplete;
 class TLetterBoard;
 class TWordPanel;
@@ -35,8 +36,6 @@ public:
               QWidget* AParent = nullptr);
     ~TFormMain() override;
 
-    TAnagramEngine& Engine() const { return *FEngine; }
-    const QString& FileName() const { return FFileName; }
     QString FormatTabCaption(int ANumber, const QString& AText) const;
 
 protected:
@@ -55,7 +54,6 @@ private:
     void ApplyTextSize();
     void LoadWords();
     void UpdateLetters();
-    void UpdateCaption();
     // Runs AWork; a failure it raises that the user can act on is shown in
     // the standard error box, anything else goes on to the caller.
     void ReportErrors(const std::function<void()>& AWork);
@@ -73,18 +71,12 @@ private:
     void FormClose();
 
     // Document commands.
-    bool ConfirmDiscard();
     void mnuNewClick();
     void mnuOpenClick();
     void mnuSaveClick();
     void mnuSaveasClick();
     bool FormCloseQuery();
-    void OpenDocument(const QString& AFileName);
     void ShowDocument();
-    void RefreshTabs(int AFrom);
-    void ShowAttempt();
-    void ForgetAttempts();
-    void SaveDocument();
 
     // Controls.
     void edtSentenceChange();
@@ -93,7 +85,6 @@ private:
     void LabelsMouseDown(QChar ALetter);
     void LabelsMouseUp();
     void tabCtrlChange();
-    void KeepSelection();
     bool tabCtrlNewTabButtonClick();
     bool tabCtrlCanCloseEx(int ATabIndex);
     void tabCtrlTabEndDrag(int ANewIndex);
@@ -106,22 +97,15 @@ private:
     void edtAnagramContextMenu(const QPoint& APosition);
     QString SelectedWord() const;
     void ChangePersonalWords(const std::function<void(const std::string& APath)>& AChange);
-    void SetTabLook(int AIndex, const TAnagram& AAnagram);
-    QString AttemptCaption(int ANumber, const TAnagram& AAnagram) const;
 
     TConfig& FConfig;
     TDialogs& FDialogs;
     QRegularExpression FRemoveCrLf;
     QRegularExpression FNormalizeSpaces;
-    QString FFileName;
-    QString FBaseCaption;
     bool FStopEvents = false;
-    // Set once a load's events have begun to show a new document in the tabs.
-    bool FLoadShown = false;
     std::unique_ptr<TAnagramEngine> FEngine;
-    // The attempt the anagram editor shows; null once it was closed.
-    TAnagram* FShown = nullptr;
-    std::unique_ptr<TAttemptDocuments> FDocuments;
+    TAttemptTabs* FAttempts = nullptr;
+    TDocumentCommands* FCommands = nullptr;
     int FOldSel = 0;
     int FOldLen = 0;
 

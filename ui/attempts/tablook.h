@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QStyleOptionTab>
+
+// How the tab strip places and colours its tabs, as plain arithmetic on
+// indexes and rectangles: the strip asks the style for its measures and
+// leaves the rest to these, which need no painting to be checked.
+
+// The caption's colour on a tab's own background: black on light colours,
+// white on dark ones, weighted by how bright each primary looks, so that
+// pure green counts as light.
+QColor ReadableText(const QColor& ABackground);
+
+// Where a tab stands in the row and beside the selected one, as the style
+// draws its borders by them.
+QStyleOptionTab::TabPosition TabPosition(int AIndex, int ACount);
+QStyleOptionTab::SelectedPosition SelectedPosition(int AIndex, int ACurrent);
+
+// The tabs at least partly in sight when the strip, AWidth wide, is
+// scrolled by AOffset; Last < First when there are none.
+struct TTabsInSight
+{
+    int First;
+    int Last;
+};
+TTabsInSight TabsInSight(int AOffset, int AWidth, int ATabWidth, int ACount);
+
+// A close button of ASize at the right end of ATab, centred in its height.
+QRect CloseButtonPlace(const QRect& ATab, const QSize& ASize);
+// The part of ATab its colour fills: inside the outline the style draws,
+// and AShift lower on a tab that is not selected, as styles draw those.
+QRect ColorPlace(const QRect& ATab, bool ASelected, int AShift);
+// The mark showing where a dragged tab lands: at the drop tab's far edge
+// when dragging right, at its near edge when dragging left.
+QRect DropMarkPlace(const QRect& ADropTab, bool ARightward);

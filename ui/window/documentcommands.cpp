@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/documentcommands.h"
+
+#include "attempts/anagramengine.h"
+#include "attempts/attempttabs.h"
+#include "files/fileerror.h"
+#include "window/dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <utility>
+
+TDocumentCommands::TDocumentCommands(QWidget& AWindow, TDialogs& ADialogs, TAttemptTabs& AAttempts)
+    : QObject(&AWindow), FWindow(AWindow), FDialogs(ADialogs), FAttempts(AAttempts),
+      FBaseCaption(AWindow.windowTitle())
+{
+    setObjectName(QStringLiteral("documentCommands"));
+    UpdateCaption();
+}
+
+TAnagramEngine& TDocumentCommands::Engine() const
+{
+    return FAttempts.Engine();
+}
+
+bool TDocumentCommands::ConfirmDiscard()
+{
+    return !Engine().Changed() ||
+           FDialogs.Confirm(
+               &FWindow,
+               QStringLiteral("Modifiche non ancora salvate! Sei sicuro di voler abbandonare?"));
+}
+
+void TDocumentCommands::New()
+{
+    if (!ConfirmDiscard())
+        return;
+    FFileName.clear();
+    UpdateCaption();
+    Engine().Clear();
+}
+
+void TDocumentCommands::Open()
+{
+    if (!ConfirmDiscard())
+        return;
+    const QString Chosen = FDialogs.OpenFileName(&FWindow);
+    if (Chosen.isEmpty())
+        return;
+    OpenDocument(Chosen);
+}
+
+void TDocumentCommands::Save()
+{
+    if (FFileName.isEmpty())
+        SaveAs();
+    else
+        SaveDocument();
+}
+
+void TDocumentCommands::SaveAs()
+{
+    const QString Chosen = FDialogs.SaveFileName(&FWindow);
+    if (Chosen.isEmpty())
+        return;
+    FFileName = Chosen;
+    UpdateCaption();
+    SaveDocument();
+}
+
+// A load that fails, in whatever way, leaves the engine's document as it
+// was, and the window keeps its name and caption too. Only a missing file
+// keeps its new name, so that Save creates it: replacing an existing file
+// that could not be read with what the window shows would lose it.
+void TDocumentCommands::OpenDocument(const QString& AFileName)
+{
+    const QString FormerName = std::exchange(FFileName, AFileName);
+    UpdateCaption();
+    const std::optional<QString> Failure =
+        UserFailure([&] { Engine().Load(QFile::encodeName(FFileName).toStdString()); });
+    if (Failure && QFileInfo::exists(AFileName)) {
+        FFileName = FormerName;
+        UpdateCaption();
+    }
+    // Read or not, the document may have begun to replace what the tabs show.
+    FAttempts.CatchUp();
+    if (Failure)
+        FDialogs.ShowError(&FWindow, *Failure);
+}
+
+void TDocumentCommands::UpdateCaption()
+{
+    FWindow.setWindowTitle(FBaseCaption + QStringLiteral(" - ") +
+                           (FFileName.isEmpty() ? QStringLiteral("[senza nome]") : FFileName));
+}
+
+void TDocumentCommands::SaveDocument()
+{
+    if (const std::optional<QString> Failure =
+            UserFailure([this] { Engine().Save(QFile::encodeName(FFileName).toStdString()); }))
+        FDialogs.ShowError(&FWindow, *Failure);
+}
+
+// Runs AWork and gives the message of a failure the user can act on; the
+// program's own errors pass on.
+std::optional<QString> TDocumentCommands::UserFailure(const std::function<void()>& AWork)
+{
+    try {
+        AWork();
+    } catch (...) {
+        return QString::fromStdString(UserErrorMessage(std::current_exception()));
+    }
+    return std::nullopt;
+}
