@@ -16,6 +16,7 @@
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
 #include "attempts/sizetable.h"
+#include "letters/blanks.h"
 #include "letters/tally.h"
 #include "words/wordpanel.h"
 
@@ -64,13 +65,10 @@ QString EditorText(const std::u16string& AText)
 
 QString TrimmedControls(const QString& AText)
 {
-    qsizetype First = 0;
-    qsizetype Last = AText.size();
-    while (First < Last && AText.at(First).unicode() <= u' ')
-        ++First;
-    while (Last > First && AText.at(Last - 1).unicode() <= u' ')
-        --Last;
-    return AText.mid(First, Last - First);
+    const QStringView Text(AText);
+    const std::u16string_view Trimmed =
+        TrimBlanks(std::u16string_view(Text.utf16(), static_cast<std::size_t>(Text.size())));
+    return QStringView(Trimmed.data(), static_cast<qsizetype>(Trimmed.size())).toString();
 }
 
 void Select(QTextEdit* AEditor, int AStart, int ALength)
