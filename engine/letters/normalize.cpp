@@ -14,10 +14,11 @@ std::u16string LettersOf(std::u16string_view AText)
         return {};
     std::u16string Result(Converted.size(), u'\0');
     std::size_t Length = 0;
+    // Every byte is written and only a letter kept: no branch on the text.
     for (char Byte : Converted) {
         const char L = FilterLetter(Byte);
-        if (L != 0)
-            Result[Length++] = static_cast<char16_t>(L);
+        Result[Length] = static_cast<char16_t>(L);
+        Length += L != 0;
     }
     Result.resize(Length);
     return Result;
