@@ -2,16 +2,17 @@
 #include "clicommands.h"
 
 #include "attempts/anagramengine.h"
-#include "search/anagramsearch.h"
+#include "attempts/residuallines.h"
 #include "files/documentformat.h"
 #include "files/fileerror.h"
-#include "words/lexicon.h"
-#include "attempts/residuallines.h"
 #include "files/safefile.h"
+#include "files/utf8.h"
+#include "letters/normalize.h"
+#include "letters/tally.h"
+#include "search/anagramsearch.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
-#include "letters/tally.h"
-#include "files/utf8.h"
+#include "words/lexicon.h"
 #include "words/wordlist.h"
 
 #include <algorithm>
@@ -25,54 +26,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
 namespace {
-
-constexpr const char* HelpText =
-    "Usage: verbanto-cli COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Letter tallies of anagram attempts, as Verbanto counts them: case is\n"
-    "ignored, accented Latin letters count as their base letters A to Z,\n"
-    "everything else is ignored. Arguments are UTF-8.\n"
-    "\n"
-    "Commands:\n"
-    "  normalize TEXT             print the letters A to Z that TEXT holds\n"
-    "  tally SENTENCE [ATTEMPT]   print, as one JSON object, the attempt's status,\n"
-    "                             the count of each letter still free (negative\n"
-    "                             when used in excess) and the residual vowels\n"
-    "                             and consonants\n"
-    "  show FILE                  print a document (any layout) as one JSON object\n"
-    "  new OUT --sentence S [--attempt A]... [--order ORDER]\n"
-    "                             write a document; ORDER lists the letters A to Z\n"
-    "                             in the order residual letters are shown\n"
-    "  convert IN OUT             read a document in any layout, write the current one\n"
-    "  words [--dictionary FILE]... [--limit N] [--each-line] SENTENCE [ATTEMPT]\n"
-    "                             print, as one JSON object, how many words fit the\n"
-    "                             letters still free, the best of them (200, or N;\n"
-    "                             0 for all) and the percent of vowels among those\n"
-    "                             letters. Without --dictionary the words are those\n"
-    "                             of the list chosen in the program's options (else\n"
-    "                             /usr/share/dict/italian), the personal list\n"
-    "                             parole.txt and a, e, è, i, o. --each-line reads\n"
-    "                             one ATTEMPT per line of standard input and prints\n"
-    "                             one object per line\n"
-    "  anagrams [--dictionary FILE]... [--max-words N] [--min-length N]\n"
-    "           [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]\n"
-    "                             print the anagrams of the letters still free,\n"
-    "                             one JSON object {\"words\": [...]} per line, the\n"
-    "                             words as for words; then {\"done\": D, \"count\": C},\n"
-    "                             D true when the search was complete, false when\n"
-    "                             the limit (1000, or N; 0 for none) or the\n"
-    "                             timeout (none, or N ms) cut it. --max-words\n"
-    "                             counts the words found, --min-length their\n"
-    "                             letters; --contain puts TEXT's words first in\n"
-    "                             every result\n"
-    "  --help                     print this text\n"
-    "\n"
-    "Exit status: 0 on success, 1 when a file cannot be read or written or\n"
-    "memory runs out, 2 on a usage error.\n";
 
 class EUsage : public std::runtime_error
 {
@@ -92,6 +50,134 @@ std::u16string Decoded(const std::string& AArgument)
 std::string Ascii(const std::u16string& AText)
 {
     return std::string(AText.begin(), AText.end());
+}
+
+TLetterOrder ParsedOrder(const std::string& AText)
+{
+    TLetterOrder Order;
+    if (AText.size() != static_cast<std::size_t>(LetterCount))
+        throw EUsage("ORDER must list the 26 letters A to Z");
+    for (int I = 0; I < LetterCount; ++I)
+        Order[static_cast<char16_t>(u'A' + I)] = static_cast<unsigned char>(AText[I]);
+    if (!Order.IsPermutation())
+        throw EUsage("ORDER must list each of the letters A to Z once");
+    return Order;
+}
+
+template <typename T> T ParsedNumber(std::string_view AOption, const std::string& AText)
+{
+    T Number = 0;
+    const auto [End, Error] = std::from_chars(AText.data(), AText.data() + AText.size(), Number);
+    if (AText.empty() || Error != std::errc() || End != AText.data() + AText.size())
+        throw EUsage(std::string(AOption) + " takes a whole number, not '" + AText + "'");
+    return Number;
+}
+
+// What the options of a command were given; each command accepts only some
+// of the options and sets its own defaults.
+struct TArguments
+{
+    std::optional<std::u16string> Sentence;
+    std::vector<std::u16string> Attempts;
+    TLetterOrder Order;
+    std::vector<std::string> Dictionaries;
+    std::size_t Limit = 0;
+    bool bEachLine = false;
+    uint32_t MaxWords = 0;
+    uint32_t MinLength = 0;
+    std::u16string Contain;
+    std::chrono::milliseconds Timeout{0};
+    std::vector<std::u16string> Texts; // the sentence, then the attempt if given
+};
+
+struct TOption
+{
+    std::string_view Name;
+    bool bTakesValue;
+    // Applies the option, and its value if it takes one, as it comes.
+    void (*Apply)(std::string_view AName, const std::string& AValue, TArguments& AArguments);
+};
+
+const TOption Options[] = {
+    {"--sentence", true,
+     [](std::string_view, const std::string& AValue, TArguments& A) {
+         A.Sentence = Decoded(AValue);
+     }},
+    {"--attempt", true,
+     [](std::string_view, const std::string& AValue, TArguments& A) {
+         A.Attempts.push_back(Decoded(AValue));
+     }},
+    {"--order", true,
+     [](std::string_view, const std::string& AValue, TArguments& A) {
+         A.Order = ParsedOrder(AValue);
+     }},
+    {"--dictionary", true,
+     [](std::string_view, const std::string& AValue, TArguments& A) {
+         A.Dictionaries.push_back(AValue);
+     }},
+    {"--limit", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.Limit = ParsedNumber<std::size_t>(AName, AValue);
+     }},
+    {"--each-line", false,
+     [](std::string_view, const std::string&, TArguments& A) { A.bEachLine = true; }},
+    {"--max-words", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.MaxWords = ParsedNumber<uint32_t>(AName, AValue);
+     }},
+    {"--min-length", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.MinLength = ParsedNumber<uint32_t>(AName, AValue);
+     }},
+    {"--contain", true,
+     [](std::string_view, const std::string& AValue, TArguments& A) {
+         A.Contain = Decoded(AValue);
+     }},
+    {"--timeout-ms", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.Timeout = std::chrono::milliseconds(ParsedNumber<uint32_t>(AName, AValue));
+     }},
+};
+
+// The option AName when the command accepts it.
+const TOption* AcceptedOption(std::string_view AName,
+                              std::initializer_list<std::string_view> AAccepted)
+{
+    if (std::find(AAccepted.begin(), AAccepted.end(), AName) == AAccepted.end())
+        return nullptr;
+    const auto Found = std::find_if(std::begin(Options), std::end(Options),
+                                    [&](const TOption& AOption) { return AOption.Name == AName; });
+    return Found == std::end(Options) ? nullptr : Found;
+}
+
+// The one reader of options, for every command that has them: the
+// arguments from AFirst on, each option applied in the order given. With
+// bTexts, an argument that does not start with "--" is a text; without, the
+// arguments are all options with values, read in pairs, so that a name
+// without its value is reported as such whatever the name.
+TArguments ParsedArguments(const std::vector<std::string>& AArgs, std::size_t AFirst,
+                           std::initializer_list<std::string_view> AAccepted, bool bTexts,
+                           TArguments ADefaults = {})
+{
+    TArguments Result = std::move(ADefaults);
+    for (std::size_t I = AFirst; I < AArgs.size(); ++I) {
+        const std::string& Arg = AArgs[I];
+        if (bTexts && !Arg.starts_with("--")) {
+            Result.Texts.push_back(Decoded(Arg));
+            continue;
+        }
+        const TOption* Option = AcceptedOption(Arg, AAccepted);
+        // Among texts, an unknown name cannot tell whether a value follows.
+        if (!Option && bTexts)
+            throw EUsage("unknown option '" + Arg + "'");
+        const bool bValue = !Option || Option->bTakesValue;
+        if (bValue && I + 1 >= AArgs.size())
+            throw EUsage("option " + Arg + " needs a value");
+        if (!Option)
+            throw EUsage("unknown option '" + Arg + "'");
+        Option->Apply(Arg, bValue ? AArgs[++I] : std::string(), Result);
+    }
+    return Result;
 }
 
 const char* StatusName(TAnagramStatus AStatus)
@@ -117,14 +203,14 @@ nlohmann::ordered_json LettersOf(const TAnagram& AAnagram)
     return Letters;
 }
 
-void Normalize(const std::vector<std::string>& AArgs, std::ostream& Out)
+void RunNormalize(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
 {
     if (AArgs.size() != 2)
         throw EUsage("normalize takes one TEXT");
-    Out << Ascii(TAnagramEngine::Normalize(Decoded(AArgs[1]))) << '\n';
+    Out << Ascii(Normalize(Decoded(AArgs[1]))) << '\n';
 }
 
-void Tally(const std::vector<std::string>& AArgs, std::ostream& Out)
+void RunTally(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
 {
     if (AArgs.size() != 2 && AArgs.size() != 3)
         throw EUsage("tally takes a SENTENCE and an optional ATTEMPT");
@@ -154,7 +240,7 @@ nlohmann::ordered_json AttemptOf(const TAnagram& AAnagram)
 
 // Written one attempt at a time: held whole, the JSON of a document of
 // short attempts takes hundreds of times the memory of the file.
-void Show(const std::vector<std::string>& AArgs, std::ostream& Out)
+void RunShow(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
 {
     if (AArgs.size() != 2)
         throw EUsage("show takes one FILE");
@@ -174,47 +260,21 @@ void Show(const std::vector<std::string>& AArgs, std::ostream& Out)
     Out << "]}\n";
 }
 
-TLetterOrder ParsedOrder(const std::string& AText)
-{
-    TLetterOrder Order;
-    if (AText.size() != static_cast<std::size_t>(LetterCount))
-        throw EUsage("ORDER must list the 26 letters A to Z");
-    for (int I = 0; I < LetterCount; ++I)
-        Order[static_cast<char16_t>(u'A' + I)] = static_cast<unsigned char>(AText[I]);
-    if (!Order.IsPermutation())
-        throw EUsage("ORDER must list each of the letters A to Z once");
-    return Order;
-}
-
-void New(const std::vector<std::string>& AArgs)
+void RunNew(const std::vector<std::string>& AArgs, std::istream&, std::ostream&)
 {
     if (AArgs.size() < 2)
         throw EUsage("new takes a file name OUT");
-    std::optional<std::u16string> Sentence;
-    std::vector<std::u16string> Attempts;
-    TLetterOrder Order;
-    for (std::size_t I = 2; I < AArgs.size(); I += 2) {
-        if (I + 1 >= AArgs.size())
-            throw EUsage("option " + AArgs[I] + " needs a value");
-        const std::string& Value = AArgs[I + 1];
-        if (AArgs[I] == "--sentence")
-            Sentence = Decoded(Value);
-        else if (AArgs[I] == "--attempt")
-            Attempts.push_back(Decoded(Value));
-        else if (AArgs[I] == "--order")
-            Order = ParsedOrder(Value);
-        else
-            throw EUsage("unknown option '" + AArgs[I] + "'");
-    }
-    if (!Sentence)
+    TArguments Arguments = ParsedArguments(AArgs, 2, {"--sentence", "--attempt", "--order"}, false);
+    if (!Arguments.Sentence)
         throw EUsage("new needs --sentence");
-    if (Attempts.empty())
-        Attempts.emplace_back();
-    const std::vector<std::u16string_view> Views(Attempts.begin(), Attempts.end());
-    WriteFileAtomically(AArgs[1], SerializeByteLayout(Order, *Sentence, Views));
+    if (Arguments.Attempts.empty())
+        Arguments.Attempts.emplace_back();
+    const std::vector<std::u16string_view> Views(Arguments.Attempts.begin(),
+                                                 Arguments.Attempts.end());
+    WriteFileAtomically(AArgs[1], SerializeByteLayout(Arguments.Order, *Arguments.Sentence, Views));
 }
 
-void Convert(const std::vector<std::string>& AArgs)
+void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostream&)
 {
     if (AArgs.size() != 3)
         throw EUsage("convert takes IN and OUT");
@@ -223,66 +283,7 @@ void Convert(const std::vector<std::string>& AArgs)
     Engine.Save(AArgs[2]);
 }
 
-// What the commands on word lists were given; each command accepts only
-// some of the options and sets its own defaults.
-struct TListArguments
-{
-    std::vector<std::string> Dictionaries;
-    std::size_t Limit = 0;
-    bool bEachLine = false;
-    uint32_t MaxWords = 0;
-    uint32_t MinLength = 0;
-    std::u16string Contain;
-    std::chrono::milliseconds Timeout{0};
-    std::vector<std::u16string> Texts; // the sentence, then the attempt if given
-};
-
-template <typename T> T ParsedNumber(const std::string& AOption, const std::string& AText)
-{
-    T Number = 0;
-    const auto [End, Error] = std::from_chars(AText.data(), AText.data() + AText.size(), Number);
-    if (AText.empty() || Error != std::errc() || End != AText.data() + AText.size())
-        throw EUsage(AOption + " takes a whole number, not '" + AText + "'");
-    return Number;
-}
-
-TListArguments ParsedListArguments(const std::vector<std::string>& AArgs,
-                                   std::initializer_list<std::string_view> AAccepted,
-                                   TListArguments ADefaults)
-{
-    TListArguments Result = std::move(ADefaults);
-    for (std::size_t I = 1; I < AArgs.size(); ++I) {
-        const std::string& Arg = AArgs[I];
-        if (!Arg.starts_with("--")) {
-            Result.Texts.push_back(Decoded(Arg));
-            continue;
-        }
-        if (std::find(AAccepted.begin(), AAccepted.end(), Arg) == AAccepted.end())
-            throw EUsage("unknown option '" + Arg + "'");
-        if (Arg == "--each-line") {
-            Result.bEachLine = true;
-            continue;
-        }
-        if (I + 1 >= AArgs.size())
-            throw EUsage("option " + Arg + " needs a value");
-        const std::string& Value = AArgs[++I];
-        if (Arg == "--dictionary")
-            Result.Dictionaries.push_back(Value);
-        else if (Arg == "--limit")
-            Result.Limit = ParsedNumber<std::size_t>(Arg, Value);
-        else if (Arg == "--max-words")
-            Result.MaxWords = ParsedNumber<uint32_t>(Arg, Value);
-        else if (Arg == "--min-length")
-            Result.MinLength = ParsedNumber<uint32_t>(Arg, Value);
-        else if (Arg == "--contain")
-            Result.Contain = Decoded(Value);
-        else if (Arg == "--timeout-ms")
-            Result.Timeout = std::chrono::milliseconds(ParsedNumber<uint32_t>(Arg, Value));
-    }
-    return Result;
-}
-
-TWordList WordListFor(const TListArguments& AArguments)
+TWordList WordListFor(const TArguments& AArguments)
 {
     if (AArguments.Dictionaries.empty())
         return DefaultWordList(ConfiguredWordListPath(), PersonalWordListPath());
@@ -297,11 +298,11 @@ TWordList WordListFor(const TListArguments& AArguments)
 TLetters RemainderAfter(const TLetters& ASentence, std::u16string_view AAttempt)
 {
     TLetters Tally = ASentence;
-    TAnagram::ProcessString(AAttempt, false, Tally);
+    CountLetters(AAttempt, -1, Tally);
     return RemainderOf(Tally);
 }
 
-std::u16string_view TypedAttempt(const TListArguments& AArguments)
+std::u16string_view TypedAttempt(const TArguments& AArguments)
 {
     return AArguments.Texts.size() > 1 ? std::u16string_view(AArguments.Texts[1])
                                        : std::u16string_view();
@@ -323,12 +324,12 @@ void PrintWordsThatFit(const TSentenceView& AView, const TLetters& ASentence,
     Out << Result.dump() << '\n' << std::flush;
 }
 
-void Words(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out)
+void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out)
 {
-    TListArguments Defaults;
+    TArguments Defaults;
     Defaults.Limit = 200;
-    const TListArguments Arguments =
-        ParsedListArguments(AArgs, {"--dictionary", "--limit", "--each-line"}, Defaults);
+    const TArguments Arguments =
+        ParsedArguments(AArgs, 1, {"--dictionary", "--limit", "--each-line"}, true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
@@ -395,14 +396,14 @@ void AppendJsonString(std::string& AOut, std::string_view AText)
 
 // One line per result, a batch written at once: a long search shows its
 // results as it goes without paying a write per line.
-void Anagrams(const std::vector<std::string>& AArgs, std::ostream& Out)
+void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
 {
-    TListArguments Defaults;
+    TArguments Defaults;
     Defaults.Limit = 1000;
-    const TListArguments Arguments = ParsedListArguments(
-        AArgs,
+    const TArguments Arguments = ParsedArguments(
+        AArgs, 1,
         {"--dictionary", "--limit", "--max-words", "--min-length", "--contain", "--timeout-ms"},
-        Defaults);
+        true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
         throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
     const auto Lexicon = std::make_shared<const TLexicon>(WordListFor(Arguments).Words());
@@ -437,6 +438,110 @@ void Anagrams(const std::vector<std::string>& AArgs, std::ostream& Out)
         throw EFileError("cannot write the results to standard output");
 }
 
+void RunHelp(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out);
+
+struct TCommand
+{
+    std::string_view Name;
+    // The command and its arguments as the help lists them, and what it
+    // does, both a line of text or more; no usage keeps it out of the help.
+    std::string_view Usage;
+    std::string_view Help;
+    void (*Run)(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out);
+};
+
+const TCommand Commands[] = {
+    {"normalize", "normalize TEXT", "print the letters A to Z that TEXT holds", RunNormalize},
+    {"tally", "tally SENTENCE [ATTEMPT]",
+     "print, as one JSON object, the attempt's status,\n"
+     "the count of each letter still free (negative\n"
+     "when used in excess) and the residual vowels\n"
+     "and consonants",
+     RunTally},
+    {"show", "show FILE", "print a document (any layout) as one JSON object", RunShow},
+    {"new", "new OUT --sentence S [--attempt A]... [--order ORDER]",
+     "write a document; ORDER lists the letters A to Z\n"
+     "in the order residual letters are shown",
+     RunNew},
+    {"convert", "convert IN OUT", "read a document in any layout, write the current one",
+     RunConvert},
+    {"words", "words [--dictionary FILE]... [--limit N] [--each-line] SENTENCE [ATTEMPT]",
+     "print, as one JSON object, how many words fit the\n"
+     "letters still free, the best of them (200, or N;\n"
+     "0 for all) and the percent of vowels among those\n"
+     "letters. Without --dictionary the words are those\n"
+     "of the list chosen in the program's options (else\n"
+     "/usr/share/dict/italian), the personal list\n"
+     "parole.txt and a, e, è, i, o. --each-line reads\n"
+     "one ATTEMPT per line of standard input and prints\n"
+     "one object per line",
+     RunWords},
+    {"anagrams",
+     "anagrams [--dictionary FILE]... [--max-words N] [--min-length N]\n"
+     "         [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]",
+     "print the anagrams of the letters still free,\n"
+     "one JSON object {\"words\": [...]} per line, the\n"
+     "words as for words; then {\"done\": D, \"count\": C},\n"
+     "D true when the search was complete, false when\n"
+     "the limit (1000, or N; 0 for none) or the\n"
+     "timeout (none, or N ms) cut it. --max-words\n"
+     "counts the words found, --min-length their\n"
+     "letters; --contain puts TEXT's words first in\n"
+     "every result",
+     RunAnagrams},
+    {"--help", "--help", "print this text", RunHelp},
+    {"-h", "", "", RunHelp},
+};
+
+std::vector<std::string_view> LinesOf(std::string_view AText)
+{
+    std::vector<std::string_view> Lines;
+    for (std::size_t Start = 0; Start <= AText.size();) {
+        const std::size_t End = std::min(AText.find('\n', Start), AText.size());
+        Lines.push_back(AText.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    return Lines;
+}
+
+// The usage lines indented, the help lines in a column of their own that
+// starts beside the last usage line, or below it when that line is too long.
+std::string CommandHelp(const TCommand& ACommand)
+{
+    constexpr std::size_t HelpColumn = 29;
+    std::string Text;
+    for (const std::string_view Line : LinesOf(ACommand.Usage))
+        Text.append("\n  ").append(Line);
+    std::size_t Column = Text.size() - Text.rfind('\n') - 1;
+    if (Column + 2 > HelpColumn) {
+        Text += '\n';
+        Column = 0;
+    }
+    for (const std::string_view Line : LinesOf(ACommand.Help)) {
+        Text.append(HelpColumn - Column, ' ').append(Line) += '\n';
+        Column = 0;
+    }
+    return Text.substr(1);
+}
+
+void RunHelp(const std::vector<std::string>&, std::istream&, std::ostream& Out)
+{
+    std::string Text = "Usage: verbanto-cli COMMAND [ARGUMENTS]\n"
+                       "\n"
+                       "Letter tallies of anagram attempts, as Verbanto counts them: case is\n"
+                       "ignored, accented Latin letters count as their base letters A to Z,\n"
+                       "everything else is ignored. Arguments are UTF-8.\n"
+                       "\n"
+                       "Commands:\n";
+    for (const TCommand& Command : Commands)
+        if (!Command.Usage.empty())
+            Text += CommandHelp(Command);
+    Text += "\n"
+            "Exit status: 0 on success, 1 when a file cannot be read or written or\n"
+            "memory runs out, 2 on a usage error.\n";
+    Out << Text;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out,
@@ -445,25 +550,12 @@ int RunCli(const std::vector<std::string>& AArgs, std::istream& In, std::ostream
     try {
         if (AArgs.empty())
             throw EUsage("no command given");
-        const std::string& Command = AArgs[0];
-        if (Command == "--help" || Command == "-h")
-            Out << HelpText;
-        else if (Command == "normalize")
-            Normalize(AArgs, Out);
-        else if (Command == "tally")
-            Tally(AArgs, Out);
-        else if (Command == "show")
-            Show(AArgs, Out);
-        else if (Command == "new")
-            New(AArgs);
-        else if (Command == "convert")
-            Convert(AArgs);
-        else if (Command == "words")
-            Words(AArgs, In, Out);
-        else if (Command == "anagrams")
-            Anagrams(AArgs, Out);
-        else
-            throw EUsage("unknown command '" + Command + "'");
+        const auto Command =
+            std::find_if(std::begin(Commands), std::end(Commands),
+                         [&](const TCommand& ACommand) { return ACommand.Name == AArgs[0]; });
+        if (Command == std::end(Commands))
+            throw EUsage("unknown command '" + AArgs[0] + "'");
+        Command->Run(AArgs, In, Out);
         return ExitSuccess;
     } catch (const EUsage& Error) {
         Err << "verbanto-cli: " << Error.what() << "\nTry 'verbanto-cli --help'.\n";

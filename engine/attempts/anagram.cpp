@@ -2,21 +2,9 @@
 #include "attempts/anagram.h"
 
 #include "attempts/anagramengine.h"
+#include "letters/blanks.h"
+#include "letters/normalize.h"
 #include "letters/tally.h"
-
-namespace {
-
-// Blank as the status sees it: nothing left once every code up to 32 is
-// trimmed from both ends.
-bool IsBlank(std::u16string_view S)
-{
-    for (char16_t C : S)
-        if (C > u' ')
-            return false;
-    return true;
-}
-
-} // namespace
 
 TAnagram::TAnagram(TAnagramEngine& AEngine) : FEngine(AEngine) {}
 
@@ -36,7 +24,7 @@ void TAnagram::SetAnagram(std::u16string_view AValue)
 
 void TAnagram::ProcessString(std::u16string_view S, bool bAdd, TLetters& ALetters)
 {
-    TAnagramEngine::CountLetters(S, bAdd ? 1 : -1, ALetters);
+    CountLetters(S, bAdd ? 1 : -1, ALetters);
 }
 
 void TAnagram::Recount()
@@ -85,7 +73,7 @@ bool TAnagram::AcceptText(std::u16string_view AText, std::u16string_view Selecti
 
 TAnagramStatus TAnagram::Status() const
 {
-    if (IsBlank(FEngine.Sentence()) && IsBlank(FAnagram))
+    if (TrimBlanks(FEngine.Sentence()).empty() && TrimBlanks(FAnagram).empty())
         return TAnagramStatus::asEmpty;
     bool Available = false;
     for (char16_t L = u'A'; L <= u'Z'; ++L) {

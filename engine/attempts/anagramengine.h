@@ -3,6 +3,7 @@
 
 #include "attempts/anagram.h"
 #include "letters/letters.h"
+#include "letters/normalize.h"
 #include "files/safefile.h"
 
 #include <cstdint>
@@ -42,12 +43,12 @@ public:
     TAnagramEngine(const TAnagramEngine&) = delete;
     TAnagramEngine& operator=(const TAnagramEngine&) = delete;
 
-    // Letter normalisation, usable without an engine. Filter is inline
-    // because counting runs it on every letter of every attempt.
+    // Letter normalisation, usable without an engine; the letters layer
+    // does the work.
     static char16_t Filter(char16_t C) { return FilterLetter(C); }
     static char Filter(char C) { return FilterLetter(C); }
-    static std::u16string Normalize(char16_t AChar);
-    static std::u16string Normalize(std::u16string_view AString);
+    static std::u16string Normalize(char16_t AChar) { return ::Normalize(AChar); }
+    static std::u16string Normalize(std::u16string_view AString) { return ::Normalize(AString); }
 
     void Clear();
     void ClearAnagrams();
@@ -119,8 +120,6 @@ public:
 private:
     friend class TAnagram;
 
-    // Adds AStep for each letter of Normalize(AText), without building it.
-    static void CountLetters(std::u16string_view AText, int32_t AStep, TLetters& ALetters);
     int32_t IndexOf(const TAnagram& AAnagram) const;
     void CheckIndex(int32_t AIndex, const char* AOperation) const;
     std::out_of_range OutsideTheList(int32_t AIndex, const char* AOperation) const;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "attempts/anagramengine.h"
+#include "letters/normalize.h"
+
 #include "letters/converter.h"
 
 #include <array>
@@ -13,10 +14,11 @@ std::u16string LettersOf(std::u16string_view AText)
         return {};
     std::u16string Result(Converted.size(), u'\0');
     std::size_t Length = 0;
+    // Every byte is written and only a letter kept: no branch on the text.
     for (char Byte : Converted) {
-        const char L = TAnagramEngine::Filter(Byte);
-        if (L != 0)
-            Result[Length++] = static_cast<char16_t>(L);
+        const char L = FilterLetter(Byte);
+        Result[Length] = static_cast<char16_t>(L);
+        Length += L != 0;
     }
     Result.resize(Length);
     return Result;
@@ -24,17 +26,17 @@ std::u16string LettersOf(std::u16string_view AText)
 
 } // namespace
 
-std::u16string TAnagramEngine::Normalize(char16_t AChar)
+std::u16string Normalize(char16_t AChar)
 {
     return LettersOf(std::u16string_view(&AChar, 1));
 }
 
-std::u16string TAnagramEngine::Normalize(std::u16string_view AString)
+std::u16string Normalize(std::u16string_view AString)
 {
     return LettersOf(AString);
 }
 
-void TAnagramEngine::CountLetters(std::u16string_view AText, int32_t AStep, TLetters& ALetters)
+void CountLetters(std::u16string_view AText, int32_t AStep, TLetters& ALetters)
 {
     if (AText.empty())
         return;
@@ -51,6 +53,6 @@ void TAnagramEngine::CountLetters(std::u16string_view AText, int32_t AStep, TLet
             ++Bytes[Value];
     }
     for (std::size_t B = 0; B < Bytes.size(); ++B)
-        if (const char L = Filter(static_cast<char>(B)); L != 0)
+        if (const char L = FilterLetter(static_cast<char>(B)); L != 0)
             ALetters[static_cast<char16_t>(L)] += AStep * Bytes[B];
 }

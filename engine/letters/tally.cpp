@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "letters/tally.h"
 
-#include "attempts/anagram.h"
+#include "letters/normalize.h"
 
 TLetters TallyOf(std::u16string_view AText)
 {
     TLetters Tally;
-    TAnagram::ProcessString(AText, true, Tally);
+    CountLetters(AText, 1, Tally);
     return Tally;
 }
 

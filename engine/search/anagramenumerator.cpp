@@ -107,7 +107,7 @@ void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t 
     const std::vector<uint32_t>& Holding = FEntries.Holding(Letter);
     const std::span<const uint32_t> Candidates =
         Holding.size() < AFrom.size() ? std::span<const uint32_t>(Holding) : AFrom;
-    const uint32_t Mask = TSentenceEntries::MaskOf(ARemainder);
+    const uint32_t Mask = MaskOf(ARemainder);
     for (const uint32_t I : Candidates) {
         const TSentenceEntries::TEntry& Entry = FEntries[I];
         if (Entry.Length < Shortest)

@@ -88,7 +88,7 @@ TAnagramSearch::TAnagramSearch(std::shared_ptr<const TLexicon> ALexicon, const T
     : FState(std::make_unique<TState>())
 {
     FState->Lexicon = std::move(ALexicon);
-    FState->Entries.emplace(*FState->Lexicon, TSentenceEntries::CountsOf(ASentence));
+    FState->Entries.emplace(*FState->Lexicon, CountsOf(ASentence));
     FState->Memo.Reset(FState->Entries->HasKeys());
 }
 
@@ -102,7 +102,7 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
     const std::optional<TLetters> Left = LettersLeft(AQuery.Remainder, AQuery.Contain);
     if (!Left)
         return TSearchOutcome{TSearchEnd::Complete, 0};
-    const TLetterCounts Remainder = TSentenceEntries::CountsOf(*Left);
+    const TLetterCounts Remainder = CountsOf(*Left);
     FState->Cover(Remainder);
     const TSentenceEntries& Entries = *FState->Entries;
 
@@ -124,7 +124,7 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
 TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
                                           std::chrono::milliseconds ABudget, std::stop_token AStop)
 {
-    const TLetterCounts Remainder = TSentenceEntries::CountsOf(RemainderOf(ARemainder));
+    const TLetterCounts Remainder = CountsOf(RemainderOf(ARemainder));
     FState->Cover(Remainder);
     const TSentenceEntries& Entries = *FState->Entries;
     TSearchControl Control(ABudget, std::move(AStop));

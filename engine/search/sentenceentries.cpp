@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/sentenceentries.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -12,23 +13,6 @@ uint64_t HashOf(const TLetterCounts& ACounts)
 }
 
 } // namespace
-
-TLetterCounts TSentenceEntries::CountsOf(const TLetters& ALetters)
-{
-    TLetterCounts Counts{};
-    for (char16_t L = u'A'; L <= u'Z'; ++L)
-        Counts[L - u'A'] = static_cast<uint8_t>(
-            std::clamp<int32_t>(ALetters[L], 0, std::numeric_limits<uint8_t>::max()));
-    return Counts;
-}
-
-uint32_t TSentenceEntries::MaskOf(const TLetterCounts& ACounts)
-{
-    uint32_t Mask = 0;
-    for (int I = 0; I < LetterCount; ++I)
-        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
-    return Mask;
-}
 
 TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence)
     : FLexicon(ALexicon), FSentence(ASentence)

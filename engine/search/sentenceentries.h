@@ -2,55 +2,17 @@
 #pragma once
 
 #include "words/flatindex.h"
+#include "letters/lettercounts.h"
 #include "letters/letters.h"
 #include "words/lexicon.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-// A count per letter A to Z, padded so that comparing two is one vector
-// operation.
-using TLetterCounts = std::array<uint8_t, 32>;
-
-// Whether APart takes no letter more often than AWhole holds it.
-inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole)
-{
-    // max(a, b) == b exactly when a <= b; without branches the loop compiles
-    // to a few vector instructions.
-    uint8_t Over = 0;
-    for (std::size_t I = 0; I < APart.size(); ++I)
-        Over |= static_cast<uint8_t>(std::max(APart[I], AWhole[I]) ^ AWhole[I]);
-    return Over == 0;
-}
-
-inline bool CountsEmpty(const TLetterCounts& ACounts)
-{
-    uint8_t Any = 0;
-    for (const uint8_t Count : ACounts)
-        Any |= Count;
-    return Any == 0;
-}
-
-inline uint32_t CountsTotal(const TLetterCounts& ACounts)
-{
-    return std::accumulate(ACounts.begin(), ACounts.end(), 0u);
-}
-
-// AWhole less APart, which must lie within it.
-inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCounts& APart)
-{
-    TLetterCounts Rest;
-    for (std::size_t I = 0; I < Rest.size(); ++I)
-        Rest[I] = static_cast<uint8_t>(AWhole[I] - APart[I]);
-    return Rest;
-}
 
 // A remainder of one sentence as a number, unique to it: its counts are the
 // digits, each letter's running up to the sentence's count. The key of a
@@ -95,9 +57,6 @@ public:
     };
 
     TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts& ASentence);
-
-    static TLetterCounts CountsOf(const TLetters& ALetters);
-    static uint32_t MaskOf(const TLetterCounts& ACounts);
 
     const TLetterCounts& Sentence() const { return FSentence; }
     // Whether the sentence's remainders have keys: those of a sentence of

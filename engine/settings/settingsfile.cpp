@@ -6,6 +6,7 @@
 #include "settings/settingsfolder.h"
 #include "files/textencoding.h"
 #include "files/utf8.h"
+#include "letters/blanks.h"
 #include "words/wordlist.h"
 
 std::string SettingsFilePath()
@@ -25,16 +26,10 @@ TIniFile ReadSettingsFile(const std::string& APath)
 
 std::u16string PathSetting(const TIniFile& ASettings, std::u16string_view AKey)
 {
-    std::u16string Value = ASettings.ReadString(SettingsSection, AKey, u"");
+    const std::u16string Value = ASettings.ReadString(SettingsSection, AKey, u"");
     // A quoted value keeps the blanks inside its quotes, and a file name
     // never begins or ends with a control character either.
-    const auto Blank = [](char16_t C) { return C <= u' '; };
-    while (!Value.empty() && Blank(Value.back()))
-        Value.pop_back();
-    std::size_t First = 0;
-    while (First < Value.size() && Blank(Value[First]))
-        ++First;
-    return Value.substr(First);
+    return std::u16string(TrimBlanks(Value));
 }
 
 std::u16string WordListSetting(const TIniFile& ASettings)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/lexicon.h"
 
-#include "attempts/anagramengine.h"
+#include "letters/normalize.h"
 #include "words/flatindex.h"
 
 #include <algorithm>
@@ -16,12 +16,12 @@ constexpr int MaxCount = std::numeric_limits<uint8_t>::max();
 constexpr int ScarcityBits = 16;
 
 // ASCII converts to itself, so most words of a list never need the
-// converter; the rest go through the engine's own normalisation.
+// converter; the rest go through the normalisation every tally uses.
 void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
 {
     const bool bAscii =
         std::all_of(AWord.begin(), AWord.end(), [](char16_t C) { return C < 0x80; });
-    const std::u16string Normalized = bAscii ? std::u16string() : TAnagramEngine::Normalize(AWord);
+    const std::u16string Normalized = bAscii ? std::u16string() : Normalize(AWord);
     for (char16_t C : bAscii ? AWord : std::u16string_view(Normalized))
         if (const char16_t L = FilterLetter(C); L != 0)
             AOut.push_back(static_cast<char>(L));
@@ -60,38 +60,12 @@ void TopInOrder(std::vector<TRanked>& AItems, std::size_t ACount, TLess ALess)
 } // namespace
 
 // Row L counts one letter L.
-constexpr std::array<TLexicon::TCounts, LetterCount> TLexicon::OneHot = [] {
-    std::array<TCounts, LetterCount> Rows{};
+constexpr std::array<TLetterCounts, LetterCount> TLexicon::OneHot = [] {
+    std::array<TLetterCounts, LetterCount> Rows{};
     for (std::size_t L = 0; L < Rows.size(); ++L)
         Rows[L][L] = 1;
     return Rows;
 }();
-
-TLexicon::TCounts TLexicon::CountsOf(const TLetters& ALetters)
-{
-    TCounts Counts{};
-    for (char16_t L = u'A'; L <= u'Z'; ++L)
-        Counts[L - u'A'] = static_cast<uint8_t>(std::clamp(ALetters[L], 0, MaxCount));
-    return Counts;
-}
-
-uint32_t TLexicon::MaskOf(const TCounts& ACounts)
-{
-    uint32_t Mask = 0;
-    for (int I = 0; I < LetterCount; ++I)
-        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
-    return Mask;
-}
-
-bool TLexicon::Within(const TCounts& APart, const TCounts& AWhole)
-{
-    // max(a, b) == b exactly when a <= b. Without branches or an early exit
-    // the loop compiles to a few vector instructions.
-    uint8_t Over = 0;
-    for (std::size_t I = 0; I < APart.size(); ++I)
-        Over |= static_cast<uint8_t>(std::max(APart[I], AWhole[I]) ^ AWhole[I]);
-    return Over == 0;
-}
 
 // Word K's letters, as it spells them, run from LetterStarts[K] up to
 // LetterStarts[K + 1]: one buffer for a whole list.
@@ -114,12 +88,13 @@ struct TLexicon::TKeptWords
     // Keeps the word at APosition of the list and gives its counts, unless
     // it has no letters, which makes it no word, or more of one letter than
     // a count holds, which no sentence one would type could fit.
-    std::optional<TCounts> Take(std::u16string_view AWord, std::size_t APosition)
+    std::optional<TLetterCounts> Take(std::u16string_view AWord, std::size_t APosition)
     {
         const std::size_t Start = Letters.size();
         AppendLettersOfWord(AWord, Letters);
         const std::string_view Taken = std::string_view(Letters).substr(Start);
-        const std::optional<TCounts> Counts = Taken.empty() ? std::nullopt : CountsOfLetters(Taken);
+        const std::optional<TLetterCounts> Counts =
+            Taken.empty() ? std::nullopt : CountsOfLetters(Taken);
         if (!Counts) {
             Letters.resize(Start);
             return std::nullopt;
@@ -174,15 +149,15 @@ TLexicon::TLexicon(std::vector<TWord> AWords)
     PlaceWords(AWords, Kept);
 }
 
-std::optional<TLexicon::TCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
+std::optional<TLetterCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
 {
     // No count of a word this short can overflow. Each letter adds its row
     // of OneHot to counts that stay in vector registers: adding to an array
     // of bytes in memory stalls at every letter that comes again.
     if (ALetters.size() <= MaxCount) {
-        TCounts Counts{};
+        TLetterCounts Counts{};
         for (const char L : ALetters) {
-            const TCounts& Row = OneHot[static_cast<std::size_t>(L - 'A')];
+            const TLetterCounts& Row = OneHot[static_cast<std::size_t>(L - 'A')];
             for (std::size_t I = 0; I < Counts.size(); ++I)
                 Counts[I] += Row[I];
         }
@@ -191,7 +166,7 @@ std::optional<TLexicon::TCounts> TLexicon::CountsOfLetters(std::string_view ALet
     std::array<std::size_t, LetterCount> Tally{};
     for (const char L : ALetters)
         ++Tally[static_cast<std::size_t>(L - 'A')];
-    TCounts Counts{};
+    TLetterCounts Counts{};
     for (int I = 0; I < LetterCount; ++I) {
         if (Tally[I] > MaxCount)
             return std::nullopt;
@@ -209,21 +184,21 @@ void TLexicon::GroupByLetters(const std::vector<TWord>& AWords, TKeptWords& AKep
     // Most letter sets have one word, so the entries come close to the words.
     FEntries.reserve(AWords.size());
     AKept.Reserve(AWords.size());
-    const auto HashOf = [](const TCounts& ACounts) {
+    const auto HashOf = [](const TLetterCounts& ACounts) {
         return HashBytes(ACounts.data(), ACounts.size());
     };
-    std::vector<TCounts> Batch;
+    std::vector<TLetterCounts> Batch;
     for (std::size_t First = 0; First < AWords.size(); First += TFlatIndex::PrefetchBatch) {
         const std::size_t FirstKept = AKept.Size();
         Batch.clear();
         for (std::size_t P = First; P < std::min(First + TFlatIndex::PrefetchBatch, AWords.size());
              ++P)
-            if (const std::optional<TCounts> Counts = AKept.Take(AWords[P].Text, P)) {
+            if (const std::optional<TLetterCounts> Counts = AKept.Take(AWords[P].Text, P)) {
                 EntryOfCounts.Prefetch(HashOf(*Counts));
                 Batch.push_back(*Counts);
             }
         for (std::size_t K = 0; K < Batch.size(); ++K) {
-            const TCounts& Counts = Batch[K];
+            const TLetterCounts& Counts = Batch[K];
             const auto [Entry, bNew] = EntryOfCounts.Insert(
                 HashOf(Counts), static_cast<uint32_t>(FEntries.size()),
                 [&](uint32_t AEntry) { return FEntries[AEntry].Counts == Counts; });
@@ -255,9 +230,9 @@ void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
     }
 }
 
-bool TLexicon::EntryFits(const TEntry& AEntry, const TCounts& AFree, uint32_t AFreeMask)
+bool TLexicon::EntryFits(const TEntry& AEntry, const TLetterCounts& AFree, uint32_t AFreeMask)
 {
-    return (AEntry.Mask & ~AFreeMask) == 0 && Within(AEntry.Counts, AFree);
+    return (AEntry.Mask & ~AFreeMask) == 0 && CountsWithin(AEntry.Counts, AFree);
 }
 
 TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
@@ -271,13 +246,13 @@ TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
 template <typename TIndices>
 TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const
 {
-    const TCounts Free = CountsOf(AQuery.Remainder);
+    const TLetterCounts Free = CountsOf(AQuery.Remainder);
     const uint32_t FreeMask = MaskOf(Free);
-    const TCounts Wanted = CountsOf(AQuery.Contains);
+    const TLetterCounts Wanted = CountsOf(AQuery.Contains);
     const uint32_t WantedMask = MaskOf(Wanted);
     // 1 / count in fixed point: a word that fits uses at most the count of
     // each letter, so its sum stays within 26 << ScarcityBits.
-    std::array<uint32_t, std::tuple_size_v<TCounts>> Weight{};
+    std::array<uint32_t, std::tuple_size_v<TLetterCounts>> Weight{};
     for (int I = 0; I < LetterCount; ++I)
         Weight[I] = Free[I] > 0 ? (1u << ScarcityBits) / Free[I] : 0;
 
@@ -286,7 +261,7 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
     for (const uint32_t E : AEntries) {
         const TEntry& Entry = FEntries[E];
         if (!EntryFits(Entry, Free, FreeMask) || (Entry.Mask & WantedMask) != WantedMask ||
-            !Within(Wanted, Entry.Counts))
+            !CountsWithin(Wanted, Entry.Counts))
             continue;
         uint32_t Scarcity = 0;
         for (std::size_t I = 0; I < Weight.size(); ++I)
@@ -324,8 +299,8 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
 TSentenceView::TSentenceView(const TLexicon& ALexicon, const TLetters& ASentence)
     : FLexicon(ALexicon)
 {
-    const TLexicon::TCounts Free = TLexicon::CountsOf(ASentence);
-    const uint32_t FreeMask = TLexicon::MaskOf(Free);
+    const TLetterCounts Free = CountsOf(ASentence);
+    const uint32_t FreeMask = MaskOf(Free);
     for (uint32_t E = 0; E < ALexicon.FEntries.size(); ++E)
         if (TLexicon::EntryFits(ALexicon.FEntries[E], Free, FreeMask))
             FEntries.push_back(E);

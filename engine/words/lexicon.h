@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "letters/lettercounts.h"
 #include "letters/letters.h"
 #include "words/wordlist.h"
 
@@ -53,14 +54,10 @@ private:
     friend class TSentenceView;
     friend class TSentenceEntries;
 
-    // A count per letter A to Z, padded so that comparing two is one
-    // vector operation.
-    using TCounts = std::array<uint8_t, 32>;
-
     // One distinct set of letters and the words spelt with it.
     struct TEntry
     {
-        TCounts Counts;
+        TLetterCounts Counts;
         uint32_t Mask;
         uint32_t Length;
         uint32_t FirstWord;
@@ -78,14 +75,11 @@ private:
     // The words with letters, while the lexicon is built.
     struct TKeptWords;
 
-    static const std::array<TCounts, LetterCount> OneHot;
+    static const std::array<TLetterCounts, LetterCount> OneHot;
 
-    static TCounts CountsOf(const TLetters& ALetters);
     // None when a letter occurs more often than a count holds.
-    static std::optional<TCounts> CountsOfLetters(std::string_view ALetters);
-    static uint32_t MaskOf(const TCounts& ACounts);
-    static bool Within(const TCounts& APart, const TCounts& AWhole);
-    static bool EntryFits(const TEntry& AEntry, const TCounts& AFree, uint32_t AFreeMask);
+    static std::optional<TLetterCounts> CountsOfLetters(std::string_view ALetters);
+    static bool EntryFits(const TEntry& AEntry, const TLetterCounts& AFree, uint32_t AFreeMask);
     void GroupByLetters(const std::vector<TWord>& AWords, TKeptWords& AKept);
     void PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept);
     template <typename TIndices>

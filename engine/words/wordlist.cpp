@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/wordlist.h"
 
+#include "letters/blanks.h"
 #include "letters/casefold.h"
 #include "files/filereading.h"
 #include "letters/letters.h"
+#include "letters/normalize.h"
 #include "letters/tally.h"
 #include "files/textencoding.h"
 
@@ -11,16 +13,6 @@
 #include <optional>
 
 namespace {
-
-// Blanks as a list's lines carry them: spaces, tabs, the CR of CR LF.
-std::u16string_view Trimmed(std::u16string_view ALine)
-{
-    while (!ALine.empty() && ALine.front() <= u' ')
-        ALine.remove_prefix(1);
-    while (!ALine.empty() && ALine.back() <= u' ')
-        ALine.remove_suffix(1);
-    return ALine;
-}
 
 bool HasLetters(std::u16string_view AWord)
 {
@@ -91,7 +83,7 @@ template <typename TVisit> void ForEachLine(std::u16string_view AText, TVisit AV
 {
     while (!AText.empty()) {
         const std::size_t End = std::min(AText.find(u'\n'), AText.size());
-        AVisit(Trimmed(AText.substr(0, End)));
+        AVisit(TrimBlanks(AText.substr(0, End)));
         AText.remove_prefix(std::min(End + 1, AText.size()));
     }
 }
@@ -131,7 +123,7 @@ void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
     };
     ForEachLine(AText, [&](std::u16string_view ALine) {
         const bool bRemove = bPersonal && ALine.starts_with(u'-');
-        const std::u16string_view Word = bRemove ? Trimmed(ALine.substr(1)) : ALine;
+        const std::u16string_view Word = bRemove ? TrimBlanks(ALine.substr(1)) : ALine;
         if (!bRemove && !HasLetters(Word))
             return;
         FIndex.Prefetch(Batch.Push(Word, bRemove));
@@ -143,7 +135,7 @@ void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
 
 void TWordList::Add(std::u16string_view AWord, bool bPersonal)
 {
-    AWord = Trimmed(AWord);
+    AWord = TrimBlanks(AWord);
     if (!HasLetters(AWord))
         return;
     const std::u16string Key = FoldCase(AWord);
@@ -152,7 +144,7 @@ void TWordList::Add(std::u16string_view AWord, bool bPersonal)
 
 void TWordList::Remove(std::u16string_view AWord)
 {
-    const std::u16string Key = FoldCase(Trimmed(AWord));
+    const std::u16string Key = FoldCase(TrimBlanks(AWord));
     RemoveFolded(Key, HashOf(Key));
 }
 

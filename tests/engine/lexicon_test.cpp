@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "attempts/anagramengine.h"
+#include "letters/normalize.h"
 #include "words/lexicon.h"
 #include "letters/tally.h"
 #include "words/wordlist.h"
@@ -42,7 +42,7 @@ TWords ReferenceFit(const std::vector<TWord>& AWords, std::u16string ARemainder)
     std::sort(ARemainder.begin(), ARemainder.end());
     TWords Result;
     for (const TWord& Word : AWords) {
-        std::u16string Needed = TAnagramEngine::Normalize(Word.Text);
+        std::u16string Needed = Normalize(Word.Text);
         std::sort(Needed.begin(), Needed.end());
         if (std::includes(ARemainder.begin(), ARemainder.end(), Needed.begin(), Needed.end()))
             Result.push_back(Word.Text);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "attempts/anagramengine.h"
+#include "letters/normalize.h"
 #include "letters/tally.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST(ConverterThreadTest, TwoThreadsNormaliseAsOneDoes)
     std::vector<std::u16string> Expected;
     std::vector<TLetters> ExpectedTallies;
     for (const auto& Text : Texts) {
-        Expected.push_back(TAnagramEngine::Normalize(Text));
+        Expected.push_back(Normalize(Text));
         ExpectedTallies.push_back(TallyOf(Text));
     }
     ASSERT_EQ(Expected[0], u"CITTADELLARTE");
@@ -120,7 +120,7 @@ TEST(ConverterThreadTest, TwoThreadsNormaliseAsOneDoes)
     const auto Work = [&](std::size_t AOffset, int& AMismatches) {
         for (int I = 0; I < 3000; ++I) {
             const std::size_t T = (I + AOffset) % Texts.size();
-            if (TAnagramEngine::Normalize(Texts[T]) != Expected[T] ||
+            if (Normalize(Texts[T]) != Expected[T] ||
                 TallyOf(Texts[T]) != ExpectedTallies[T])
                 ++AMismatches;
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/attempttext.h"
 
+#include "letters/blanks.h"
+
 std::u16string EngineText(const QString& AText)
 {
     QString Text = AText;
@@ -17,11 +19,8 @@ QString EditorText(const std::u16string& AText)
 
 QString TrimmedControls(const QString& AText)
 {
-    qsizetype First = 0;
-    qsizetype Last = AText.size();
-    while (First < Last && AText.at(First).unicode() <= u' ')
-        ++First;
-    while (Last > First && AText.at(Last - 1).unicode() <= u' ')
-        --Last;
-    return AText.mid(First, Last - First);
+    const QStringView Text(AText);
+    const std::u16string_view Trimmed =
+        TrimBlanks(std::u16string_view(Text.utf16(), static_cast<std::size_t>(Text.size())));
+    return QStringView(Trimmed.data(), static_cast<qsizetype>(Trimmed.size())).toString();
 }

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "letters/letters.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+// The letters of a word or of what is left of a sentence, as the word
+// searches scan them by the million: a count per letter A to Z (index 0 for
+// A) in a byte, padded to 32 so that comparing two is one vector operation.
+// The functions are inline for the same reason.
+using TLetterCounts = std::array<uint8_t, 32>;
+
+// The counts of a tally; counts below zero are taken as zero, counts above
+// what a byte holds as the most it holds.
+inline TLetterCounts CountsOf(const TLetters& ALetters)
+{
+    TLetterCounts Counts{};
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Counts[L - u'A'] = static_cast<uint8_t>(
+            std::clamp<int32_t>(ALetters[L], 0, std::numeric_limits<uint8_t>::max()));
+    return Counts;
+}
+
+// Bit I set when letter I occurs: most sets of counts that do not fit one
+// another are told apart by their masks alone.
+inline uint32_t MaskOf(const TLetterCounts& ACounts)
+{
+    uint32_t Mask = 0;
+    for (int I = 0; I < LetterCount; ++I)
+        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
+    return Mask;
+}
+
+// Whether APart takes no letter more often than AWhole holds it.
+inline bool CountsWithin(const TLetterCounts& APart, const TLetterCounts& AWhole)
+{
+    // max(a, b) == b exactly when a <= b; without branches or an early exit
+    // the loop compiles to a few vector instructions.
+    uint8_t Over = 0;
+    for (std::size_t I = 0; I < APart.size(); ++I)
+        Over |= static_cast<uint8_t>(std::max(APart[I], AWhole[I]) ^ AWhole[I]);
+    return Over == 0;
+}
+
+inline bool CountsEmpty(const TLetterCounts& ACounts)
+{
+    uint8_t Any = 0;
+    for (const uint8_t Count : ACounts)
+        Any |= Count;
+    return Any == 0;
+}
+
+inline uint32_t CountsTotal(const TLetterCounts& ACounts)
+{
+    return std::accumulate(ACounts.begin(), ACounts.end(), 0u);
+}
+
+// AWhole less APart, which must lie within it.
+inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCounts& APart)
+{
+    TLetterCounts Rest;
+    for (std::size_t I = 0; I < Rest.size(); ++I)
+        Rest[I] = static_cast<uint8_t>(AWhole[I] - APart[I]);
+    return Rest;
+}
