@@ -3,11 +3,13 @@
 
 #include "attempts/anagramengine.h"
 #include "attempts/attemptdocuments.h"
+#include "words/wordlist.h"
 
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -22,6 +24,7 @@ class TDialogs;
 class TFormComplete;
 class TLetterBoard;
 class TWordPanel;
+class TWordSet;
 
 // The one main window: the sentence box above, the attempts' tabs below
 // with the letter board and the anagram editor. It wires the controls to
@@ -30,9 +33,10 @@ class TFormMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // AFileName, when not empty, is the document to open at start.
+    // AFileName, when not empty, is the document to open at start;
+    // ASystemWordList is the word list read while the settings name none.
     TFormMain(TConfig& AConfig, TDialogs& ADialogs, const QString& AFileName = {},
-              QWidget* AParent = nullptr);
+              QWidget* AParent = nullptr, const std::string& ASystemWordList = SystemWordListPath);
     ~TFormMain() override;
 
     TAnagramEngine& Engine() const { return *FEngine; }
@@ -53,7 +57,6 @@ private:
     void FormCreate(const QString& AFileName);
     void RestoreGeometry();
     void ApplyTextSize();
-    void LoadWords();
     void UpdateLetters();
     void UpdateCaption();
     // Runs AWork; an error it raises is shown in the standard error box.
@@ -104,7 +107,6 @@ private:
     void KeepWordPanelWidth();
     void edtAnagramContextMenu(const QPoint& APosition);
     QString SelectedWord() const;
-    void ChangePersonalWords(const std::function<void(const std::string& APath)>& AChange);
     void SetTabLook(int AIndex, const TAnagram& AAnagram);
     QString AttemptCaption(int ANumber, const TAnagram& AAnagram) const;
 
@@ -123,8 +125,8 @@ private:
     std::unique_ptr<TAttemptDocuments> FDocuments;
     int FOldSel = 0;
     int FOldLen = 0;
-    // The WORDLIST setting the panel's words were last read for.
-    QString FWordList;
+    // The words the panel and the completion list show.
+    TWordSet* FWords;
 
     QSplitter* split;
     QWidget* panTop;
