@@ -40,6 +40,8 @@ TWordListCounter::TWordListCounter(QObject* AParent) : QObject(AParent) {}
 
 void TWordListCounter::Count(const QString& ASetting)
 {
+    // Whatever was asked before is answered no more, from now on.
+    FQuestions.Cancel();
     const bool bQueued = FPending.has_value();
     FPending = ASetting;
     // A dialog fills its field right after it is made: only the value that

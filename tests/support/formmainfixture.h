@@ -45,8 +45,8 @@ protected:
     {
         FWindow.reset();
         FConfig = std::make_unique<TConfig>(SettingsFile());
-        FWindow = std::make_unique<TFormMain>(*FConfig, *FDialogs, AFileName, nullptr,
-                                              FSystemWordList);
+        FWindow =
+            std::make_unique<TFormMain>(*FConfig, *FDialogs, AFileName, nullptr, FSystemWordList);
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
     }

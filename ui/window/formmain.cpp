@@ -230,9 +230,8 @@ QWidget* TFormMain::SetupWordPanel()
         edtAnagram->InsertWord(AWord);
         edtAnagram->setFocus();
     });
-    connect(panWords, &TWordPanel::excludeRequested, this, [this](const QString& AWord) {
-        FWords->ExcludePersonalWord(AWord.toStdU16String());
-    });
+    connect(panWords, &TWordPanel::excludeRequested, this,
+            [this](const QString& AWord) { FWords->ExcludePersonalWord(AWord.toStdU16String()); });
     connect(FWords, &TWordSet::failed, this,
             [this](const QString& AMessage) { FDialogs.ShowError(this, AMessage); });
     return panWords;

@@ -39,7 +39,8 @@ QSpinBox* SpinBox(const char* AName, int AMinimum, int AMaximum, QWidget* AParen
 } // namespace
 
 TFormComplete::TFormComplete(TWordSet& AWords, QWidget* AParent)
-    : QDialog(AParent), FWords(AWords), FJobs(new TAnagramJobs(this)), FModel(new TWordListModel(this))
+    : QDialog(AParent), FWords(AWords), FJobs(new TAnagramJobs(this)),
+      FModel(new TWordListModel(this))
 {
     setObjectName(QStringLiteral("FormComplete"));
     setWindowTitle(QStringLiteral("Completa l'anagramma"));

@@ -67,8 +67,8 @@ int WidestText(const QWidget* AWidget, std::initializer_list<QString> ATexts)
 } // namespace
 
 TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
-    : QWidget(AParent), FWords(AWords), FSearch(new TWordSearch(this)), FJobs(new TAnagramJobs(this)),
-      FModel(new TWordListModel(this))
+    : QWidget(AParent), FWords(AWords), FSearch(new TWordSearch(this)),
+      FJobs(new TAnagramJobs(this)), FModel(new TWordListModel(this))
 {
     setObjectName(QStringLiteral("panWords"));
     SetupList();

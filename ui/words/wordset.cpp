@@ -99,9 +99,8 @@ void TWordSet::Start()
             auto Lexicon = std::make_shared<const TLexicon>(std::move(Words));
             AQuestion.Answer([this, Lexicon, Average] { Loaded(Lexicon, Average); });
         } catch (const std::exception& Error) {
-            AQuestion.Answer([this, Message = QString::fromUtf8(Error.what())] {
-                LoadFailed(Message);
-            });
+            AQuestion.Answer(
+                [this, Message = QString::fromUtf8(Error.what())] { LoadFailed(Message); });
         }
     });
 }
