@@ -7,6 +7,7 @@
 #include "words/lexicon.h"
 #include "words/wordlist.h"
 #include "words/wordsearch.h"
+#include "words/wordset.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -62,6 +63,8 @@ private slots:
     void F9HidesAndShowsAndIsKept();
     void WidthIsKept();
     void UnreadableListIsReportedOnce();
+    void AHiddenPanelReadsNothing();
+    void AnotherListInTheOptionsIsRead();
     void OnlyTheLatestQuestionIsAnswered();
     void AnAnswerOvertakenIsNotShown();
     void PersonalWordsAreAddedAndExcluded();
@@ -434,6 +437,42 @@ void WordPanelTest::UnreadableListIsReportedOnce()
     QCOMPARE(FDialogs->Errors.size(), 1);
     // The rest of the window is as it always is.
     QCOMPARE(Board()->CountLabel(0)->text(), QStringLiteral("1"));
+}
+
+// The words are read when the panel or the completion list needs them.
+void WordPanelTest::AHiddenPanelReadsNothing()
+{
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("MAIN/WORDPANEL"), 0);
+    StartOn(File("missing.txt"));
+    QTest::qWait(200);
+    QCOMPARE(FDialogs->Errors.size(), 0);
+    Action("mnuWordPanel")->trigger();
+    QTRY_COMPARE(FDialogs->Errors.size(), 1);
+    QCOMPARE(Count(), QStringLiteral("Nessun elenco di parole"));
+}
+
+// Accepted options that name another list have it read at once; the words
+// shown meanwhile stay. Options that keep the list read nothing again.
+void WordPanelTest::AnotherListInTheOptionsIsRead()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    const QString Other = File("altra.txt");
+    WriteBytes(Other.toStdString(), "arco\n");
+    QSignalSpy Read(FWindow->findChild<TWordSet*>(), &TWordSet::lexiconChanged);
+    TConfigOptions Options = FConfig->Options();
+    Options.WordList = Other;
+    FConfig->StoreOptions(Options);
+    QCOMPARE(Count(), QStringLiteral("8 parole"));
+    // ARCO and the one-letter A and O.
+    QTRY_COMPARE(Count(), QStringLiteral("3 parole"));
+    Options.FontSize = 2;
+    FConfig->StoreOptions(Options);
+    QTest::qWait(200);
+    QCOMPARE(Read.size(), 1);
+    QVERIFY(FDialogs->Errors.isEmpty());
 }
 
 // Every keystroke posts a question; the answers that come back while
