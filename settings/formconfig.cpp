@@ -225,11 +225,6 @@ void TFormConfig::SetFontSizeIndex(int AIndex)
     FFontSizeItems->setExclusive(true);
 }
 
-bool TFormConfig::CountingWords() const
-{
-    return FWordCounter->Busy();
-}
-
 void TFormConfig::BrowseWordList()
 {
     if (!WordListDialog)

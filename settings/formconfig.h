@@ -36,9 +36,6 @@ public:
     int FontSizeIndex() const;
     void SetFontSizeIndex(int AIndex);
 
-    // Whether the words of the chosen list are still being counted.
-    bool CountingWords() const;
-
     // Asks for a word list, starting in the given folder; an empty result
     // means the user gave up. QFileDialog unless replaced.
     std::function<QString(QWidget* AParent, const QString& AFolder)> WordListDialog;

@@ -6,9 +6,8 @@
 #include "settings/settingsfolder.h"
 #include "words/wordlist.h"
 
-#include <QFutureWatcher>
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
+#include <new>
 #include <string>
 
 namespace {
@@ -18,6 +17,8 @@ TWordCount CountWords(const std::string& AListPath, const std::string& APersonal
 {
     try {
         return {DefaultWordList(AListPath, APersonalPath).Size(), {}};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, QStringLiteral("Out of memory")};
     } catch (...) {
         // An error that is not the user's goes on to the dialog's thread
         // with the result.
@@ -41,36 +42,26 @@ TWordListCounter::TWordListCounter(QObject* AParent) : QObject(AParent) {}
 
 void TWordListCounter::Count(const QString& ASetting)
 {
-    const bool bIdle = !Busy();
+    // Whatever was asked before is answered no more, from now on.
+    FQuestions.Cancel();
+    const bool bQueued = FPending.has_value();
     FPending = ASetting;
     // A dialog fills its field right after it is made: only the value that
     // stands when the event loop runs is read. A read cannot be stopped
-    // halfway, so while one runs the newest setting waits for it rather
-    // than pile up reads as the user types.
-    if (bIdle)
-        QMetaObject::invokeMethod(this, &TWordListCounter::StartPending, Qt::QueuedConnection);
+    // halfway; a newer question waits for it, and only the newest of those
+    // waiting is read then.
+    if (!bQueued)
+        QMetaObject::invokeMethod(this, &TWordListCounter::AskPending, Qt::QueuedConnection);
 }
 
-void TWordListCounter::StartPending()
+void TWordListCounter::AskPending()
 {
-    if (FRunning || !FPending)
-        return;
+    // The worker only ever holds its own copies of the paths.
     const std::string ListPath = WordListPath(FPending->toStdU16String());
+    const std::string PersonalPath = PersonalWordListPath();
     FPending.reset();
-    // A watcher that goes with this object takes the result with it; the
-    // worker only ever holds its own copies of the paths.
-    FRunning = new QFutureWatcher<TWordCount>(this);
-    connect(FRunning, &QFutureWatcherBase::finished, this, &TWordListCounter::RunningFinished);
-    FRunning->setFuture(QtConcurrent::run(CountWords, ListPath, PersonalWordListPath()));
-}
-
-void TWordListCounter::RunningFinished()
-{
-    const TWordCount Result = FRunning->result();
-    FRunning->deleteLater();
-    FRunning = nullptr;
-    if (FPending)
-        StartPending();
-    else
-        emit Counted(Result);
+    FQuestions.Ask([this, ListPath, PersonalPath](const TQuestion& AQuestion) {
+        const TWordCount Result = CountWords(ListPath, PersonalPath);
+        AQuestion.Answer([this, Result] { emit Counted(Result); });
+    });
 }

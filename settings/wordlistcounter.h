@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "newestquestion.h"
+
 #include <QObject>
 #include <QString>
 #include <cstddef>
 #include <optional>
-
-template <typename T> class QFutureWatcher;
 
 // How many words the program's word set holds, or why it could not be read.
 struct TWordCount
@@ -31,17 +31,15 @@ public:
     // runs again. The result of any earlier call is dropped, and settings
     // given meanwhile are not read at all.
     void Count(const QString& ASetting);
-    bool Busy() const { return FRunning || FPending; }
 
 signals:
     // Only for the setting of the latest call.
     void Counted(const TWordCount& ACount);
 
 private:
-    void StartPending();
-    void RunningFinished();
+    void AskPending();
 
-    QFutureWatcher<TWordCount>* FRunning = nullptr;
-    // The latest setting asked for and not yet being read.
+    // The latest setting asked for and not yet handed to the thread.
     std::optional<QString> FPending;
+    TNewestQuestion FQuestions{*this, QStringLiteral("word count")};
 };

@@ -8,6 +8,7 @@
 #include "window/formabout.h"
 #include "words/formcomplete.h"
 #include "formconfig.h"
+#include "messagelabel.h"
 #include "window/formmain.h"
 
 #include <QAction>
@@ -70,7 +71,10 @@ int main(int argc, char** argv)
         std::fputs("verbanto-screenshot: the completions took too long\n", stderr);
     TFormConfig Options(&Window);
     Options.SetOptions(Settings.Options());
-    if (!QTest::qWaitFor([&] { return !Options.CountingWords(); }, 10000)) {
+    // The dialog counts the list's words on its own thread, "Lettura…" until then.
+    const auto* WordCount = Options.findChild<TMessageLabel*>(QStringLiteral("lblWordCount"));
+    const QString Reading = WordCount->Message();
+    if (!QTest::qWaitFor([&] { return WordCount->Message() != Reading; }, 10000)) {
         std::fputs("verbanto-screenshot: the word list took too long to read\n", stderr);
         return 1;
     }

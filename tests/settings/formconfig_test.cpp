@@ -90,9 +90,10 @@ const std::string WordsDir = VERBANTO_WORDS_DIR;
 // What the count line shows once the words are counted.
 QString CountedMessage(TFormConfig& AForm)
 {
-    if (!QTest::qWaitFor([&] { return !AForm.CountingWords(); }, 10000))
+    const TControls C(AForm);
+    if (!QTest::qWaitFor([&] { return C.WordCount->Message() != Reading; }, 10000))
         return QStringLiteral("still counting");
-    return TControls(AForm).WordCount->Message();
+    return C.WordCount->Message();
 }
 
 // A list long enough that counting it outlasts anything the test does
@@ -672,7 +673,6 @@ void FormConfigTest::CountsOffTheDialogsThreadAndShowsTheLatestListOnly()
     QVERIFY(Counter);
     QSignalSpy Counted(Counter, &TWordListCounter::Counted);
     C.WordList->setText(QString::fromStdString(Long));
-    QVERIFY(Form.CountingWords());
     QCOMPARE(C.WordCount->Message(), Reading);
     // The long list is being read; however soon it is done, its result
     // reaches the dialog only through the event loop.
@@ -698,7 +698,7 @@ void FormConfigTest::ClosingWhileCountingIsSafe()
         TFormConfig Form;
         Form.SetOptions({Olive, Navy, Red, false, 1, QString::fromStdString(Long)});
         QCoreApplication::processEvents();
-        QVERIFY(Form.CountingWords());
+        QCOMPARE(TControls(Form).WordCount->Message(), Reading);
     }
     // Whatever the worker hands back now must find nothing to touch.
     QTest::qWait(300);

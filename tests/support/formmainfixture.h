@@ -19,9 +19,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <string>
 
 // The real window on settings in a fresh temporary folder, answered through
-// the test seam. Tests call Begin() in init() and End() in cleanup().
+// the test seam, reading a small word list where the program reads the
+// system's: a window then starts in no time. Tests call Begin() in init()
+// and End() in cleanup().
 class TFormMainFixture
 {
 protected:
@@ -30,6 +33,7 @@ protected:
         FFolder = std::make_unique<TTempFolder>();
         qputenv("XDG_CONFIG_HOME", FFolder->Path().c_str());
         FDialogs = std::make_unique<TTestDialogs>();
+        FSystemWordList = VERBANTO_WORDS_DIR "/italiano-crlf.txt";
     }
 
     void End()
@@ -43,7 +47,8 @@ protected:
     {
         FWindow.reset();
         FConfig = std::make_unique<TConfig>(SettingsFile());
-        FWindow = std::make_unique<TFormMain>(*FConfig, *FDialogs, AFileName);
+        FWindow =
+            std::make_unique<TFormMain>(*FConfig, *FDialogs, AFileName, nullptr, FSystemWordList);
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
     }
@@ -87,6 +92,8 @@ protected:
         }
     }
 
+    // Tests about the system's list set SystemWordListPath before Start().
+    std::string FSystemWordList;
     std::unique_ptr<TTempFolder> FFolder;
     std::unique_ptr<TConfig> FConfig;
     std::unique_ptr<TTestDialogs> FDialogs;

@@ -8,6 +8,7 @@
 #include "letters/tally.h"
 #include "words/wordlist.h"
 #include "words/wordpanel.h"
+#include "words/wordset.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -99,13 +100,13 @@ private:
     // Every two-letter word of PairLetters, doubles too: an odd count of
     // each letter has no anagram in them, and showing that takes long.
     QString PairList() const;
-    TWordPanel* Panel() const { return Child<TWordPanel>("panWords"); }
+    TWordSet* Words() const { return FWindow->findChild<TWordSet*>(); }
     QString Finishable() const { return Child<TElidedLabel>("lblFinishable")->FullText(); }
     TFormComplete* Completions() const { return Child<TFormComplete>("FormComplete"); }
     QString CompletionCount() const { return Child<QLabel>("lblCompletionCount")->text(); }
     QStringList Rows() const;
     void TypeAttempt(const QString& AText);
-    void WaitLoaded() { QTRY_VERIFY(Panel()->Lexicon() != nullptr); }
+    void WaitLoaded() { QTRY_VERIFY(Words()->Lexicon() != nullptr); }
 };
 
 void CompletionTest::init()
@@ -222,13 +223,14 @@ void CompletionTest::PanelSaysItIsCheckingWhileTheAnswerTakesLong()
     WaitLoaded();
     Type(Sentence(), PairSentence(3));
     QTRY_COMPARE(Finishable(), Utf8("Verifica in corso\xE2\x80\xA6"));
-    QTRY_VERIFY(Panel()->Jobs().Busy());
     // One of each letter typed leaves two of each: pairs at once.
     TypeAttempt(PairLetters);
     QTRY_VERIFY(Finishable().startsWith(QStringLiteral("Completabile: ")));
     QCOMPARE(TallyOf(Finishable().mid(14).toStdU16String()),
              TallyOf(PairSentence(2).toStdU16String()));
-    QTRY_VERIFY(!Panel()->Jobs().Busy());
+    // The check stopped had ended before the new one began: nothing of it
+    // is still to come.
+    QCoreApplication::processEvents();
     QVERIFY(Finishable().startsWith(QStringLiteral("Completabile: ")));
 }
 
@@ -310,18 +312,24 @@ void CompletionTest::ManyCompletionsAreCut()
     QCOMPARE(Rows().removeDuplicates(), 0);
 }
 
+// The search that Esc stops would take long; the next one, asked right
+// after, is answered at once, and the stopped one never reports its end.
 void CompletionTest::EscClosesTheListAndStopsTheSearch()
 {
     StartOnWordList(PairList());
     Type(Sentence(), PairSentence(3));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
-    QTRY_VERIFY(Completions()->Jobs().Busy());
-    QCOMPARE(CompletionCount(), Utf8("Ricerca in corso\xE2\x80\xA6"));
+    QTRY_COMPARE(CompletionCount(), Utf8("Ricerca in corso\xE2\x80\xA6"));
+    QSignalSpy Ended(Completions()->findChild<TAnagramJobs*>(), &TAnagramJobs::searchEnded);
     QTest::keyClick(Completions()->List(), Qt::Key_Escape);
     QVERIFY(!Completions()->isVisible());
-    QTRY_VERIFY(!Completions()->Jobs().Busy());
     QCOMPARE(Tabs()->Count(), 1);
     QCOMPARE(Engine().CurrentAnagramString(), u"");
+    // Two of each letter left: a thousand completions at once.
+    TypeAttempt(PairLetters);
+    Action("mnuComplete")->trigger();
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1.000 e oltre"));
+    QCOMPARE(Ended.size(), 1);
 }
 
 void CompletionTest::NothingToCompleteBeeps_data()
@@ -356,9 +364,11 @@ void CompletionTest::ClosedListDoesNotSearch()
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     QTRY_COMPARE(CompletionCount(), QStringLiteral("1 completamento"));
     QTest::keyClick(Completions()->List(), Qt::Key_Escape);
-    QSignalSpy Ended(&Completions()->Jobs(), &TAnagramJobs::searchEnded);
-    QSignalSpy Read(Panel(), &TWordPanel::lexiconChanged);
-    Panel()->Reload();
+    QSignalSpy Ended(Completions()->findChild<TAnagramJobs*>(), &TAnagramJobs::searchEnded);
+    QSignalSpy Read(Words(), &TWordSet::lexiconChanged);
+    // A word of one's own makes the words be read anew.
+    Editor()->selectAll();
+    Action("mnuAddPersonalWord")->trigger();
     QTRY_COMPARE(Read.size(), 1);
     QTest::qWait(200);
     QCOMPARE(Ended.size(), 0);
@@ -371,7 +381,7 @@ void CompletionTest::HiddenPanelStillGivesTheWords()
 {
     QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("MAIN/WORDPANEL"), 0);
     StartOnWordList(FixtureList);
-    QVERIFY(!Panel()->isVisible());
+    QVERIFY(!Child<TWordPanel>("panWords")->isVisible());
     Type(Sentence(), QStringLiteral("caro casa"));
     TypeAttempt(QStringLiteral("caro"));
     Action("mnuComplete")->trigger();
@@ -428,19 +438,20 @@ void CompletionTest::EnterInAFieldOnlyTakesItsNumber()
 
 void CompletionTest::ListIsLaidOutAtALargeFont()
 {
-    TFormComplete Box;
+    const TConfig Settings(SettingsFile());
+    TWordSet Missing(Settings, File("nessuna.txt").toStdString());
+    TFormComplete Box(Missing);
     QFont Large = Box.font();
     Large.setPixelSize(20);
     Box.setFont(Large);
-    Box.SetLexicon(nullptr);
-    Box.Ask(TLetters(), TLetters());
     Box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Box));
+    Box.Ask(TLetters(), TLetters());
+    QTRY_COMPARE(CompletionCountOf(Box), QStringLiteral("Nessun elenco di parole"));
     Box.resize(Box.minimumSizeHint());
     QCoreApplication::processEvents();
     const QString Fault = LayoutFault(Box);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
-    QCOMPARE(CompletionCountOf(Box), QStringLiteral("Nessun elenco di parole"));
 }
 
 VERBANTO_QTEST_MAIN(CompletionTest)

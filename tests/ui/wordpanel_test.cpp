@@ -4,10 +4,13 @@
 #include "layoutcheck.h"
 #include "qttestmain.h"
 #include "words/wordpanel.h"
+#include "words/lexicon.h"
+#include "words/wordlist.h"
 #include "words/wordsearch.h"
+#include "words/wordset.h"
 
 #include <QCheckBox>
-#include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -49,6 +52,7 @@ private slots:
     void CountAndVowelTexts_data();
     void CountAndVowelTexts();
     void SaysItIsLoadingUntilTheWordsAreThere();
+    void WithoutASettingTheSystemsListIsRead();
     void FollowsTheSentenceAndTheAttempt();
     void LettersInExcessDoNotHideTheRest();
     void FollowsTabsNewAndOpen();
@@ -59,6 +63,8 @@ private slots:
     void F9HidesAndShowsAndIsKept();
     void WidthIsKept();
     void UnreadableListIsReportedOnce();
+    void AHiddenPanelReadsNothing();
+    void AnotherListInTheOptionsIsRead();
     void OnlyTheLatestQuestionIsAnswered();
     void AnAnswerOvertakenIsNotShown();
     void PersonalWordsAreAddedAndExcluded();
@@ -144,15 +150,29 @@ void WordPanelTest::SaysItIsLoadingUntilTheWordsAreThere()
     QSettings(SettingsFile(), QSettings::IniFormat)
         .setValue(QStringLiteral("MAIN/WORDLIST"), FixtureList);
     FConfig = std::make_unique<TConfig>(SettingsFile());
-    FWindow = std::make_unique<TFormMain>(*FConfig, *FDialogs);
-    Panel()->Search().Hold();
+    FWindow = std::make_unique<TFormMain>(*FConfig, *FDialogs, QString(), nullptr, FSystemWordList);
     FWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    // The words are asked for once the event loop runs again, with the
+    // window on the screen.
     QCOMPARE(Count(), Utf8("Caricamento delle parole\xE2\x80\xA6"));
     QCOMPARE(Words().size(), 0);
-    Panel()->Search().Release();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
     QTRY_COMPARE(Count(), QStringLiteral("0 parole"));
     QVERIFY(Child<QLabel>("lblVowelShare")->text().contains(QStringLiteral("media")));
+}
+
+// The one test that reads the system's list, the program's own default.
+void WordPanelTest::WithoutASettingTheSystemsListIsRead()
+{
+    if (!QFile::exists(QString::fromUtf8(SystemWordListPath)))
+        QSKIP("no /usr/share/dict/italian (Debian package witalian)");
+    FSystemWordList = SystemWordListPath;
+    Start();
+    Type(Sentence(), QStringLiteral("Nel mezzo del cammin"));
+    QTRY_VERIFY_WITH_TIMEOUT(Count().endsWith(QStringLiteral("parole")), 60000);
+    // Far more than the small lists hold.
+    QVERIFY(Words().contains(QStringLiteral("cammino")));
+    QVERIFY(Words().size() > 100);
 }
 
 void WordPanelTest::FollowsTheSentenceAndTheAttempt()
@@ -419,25 +439,55 @@ void WordPanelTest::UnreadableListIsReportedOnce()
     QCOMPARE(Board()->CountLabel(0)->text(), QStringLiteral("1"));
 }
 
-// While the search thread is held, every keystroke posts a question; only
-// the last is asked once it goes on, and its answer is what is shown.
+// The words are read when the panel or the completion list needs them.
+void WordPanelTest::AHiddenPanelReadsNothing()
+{
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("MAIN/WORDPANEL"), 0);
+    StartOn(File("missing.txt"));
+    QTest::qWait(200);
+    QCOMPARE(FDialogs->Errors.size(), 0);
+    Action("mnuWordPanel")->trigger();
+    QTRY_COMPARE(FDialogs->Errors.size(), 1);
+    QCOMPARE(Count(), QStringLiteral("Nessun elenco di parole"));
+}
+
+// Accepted options that name another list have it read at once; the words
+// shown meanwhile stay. Options that keep the list read nothing again.
+void WordPanelTest::AnotherListInTheOptionsIsRead()
+{
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    const QString Other = File("altra.txt");
+    WriteBytes(Other.toStdString(), "arco\n");
+    QSignalSpy Read(FWindow->findChild<TWordSet*>(), &TWordSet::lexiconChanged);
+    TConfigOptions Options = FConfig->Options();
+    Options.WordList = Other;
+    FConfig->StoreOptions(Options);
+    QCOMPARE(Count(), QStringLiteral("8 parole"));
+    // ARCO and the one-letter A and O.
+    QTRY_COMPARE(Count(), QStringLiteral("3 parole"));
+    Options.FontSize = 2;
+    FConfig->StoreOptions(Options);
+    QTest::qWait(200);
+    QCOMPARE(Read.size(), 1);
+    QVERIFY(FDialogs->Errors.isEmpty());
+}
+
+// Every keystroke posts a question; the answers that come back while
+// newer questions stand are not shown: only the last keystroke's is.
 void WordPanelTest::OnlyTheLatestQuestionIsAnswered()
 {
     StartOn();
     WaitLoaded();
     Type(Sentence(), QStringLiteral("caro casa"));
     QTRY_COMPARE(Count(), QStringLiteral("10 parole"));
-    TWordSearch& Search = Panel()->Search();
-    const int Before = Search.Answered();
-    QSignalSpy Shown(&Search, &TWordSearch::found);
-    Search.Hold();
+    QSignalSpy Shown(Panel()->findChild<TWordSearch*>(), &TWordSearch::found);
     Editor()->setFocus();
     Type(Editor(), QStringLiteral("casa"));
-    QCoreApplication::processEvents();
     QCOMPARE(Count(), QStringLiteral("10 parole"));
-    Search.Release();
     QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
-    QCOMPARE(Search.Answered(), Before + 1);
     QCOMPARE(Shown.size(), 1);
 }
 
@@ -445,24 +495,18 @@ void WordPanelTest::OnlyTheLatestQuestionIsAnswered()
 void WordPanelTest::AnAnswerOvertakenIsNotShown()
 {
     TWordSearch Search;
-    QSignalSpy Loaded(&Search, &TWordSearch::loaded);
     QSignalSpy Found(&Search, &TWordSearch::found);
-    Search.Load(FixtureList.toStdString(), {});
-    QTRY_COMPARE(Loaded.size(), 1);
+    Search.SetLexicon(
+        std::make_shared<const TLexicon>(DefaultWordList(FixtureList.toStdString(), {}).Words()));
     Search.Search(u"caro", Letters(u"ACOR"), u"", false);
-    Search.Hold();
     // The first answer is on its way, not yet taken in.
-    QDeadlineTimer Deadline(10000);
-    while (Search.Answered() < 1 && !Deadline.hasExpired())
-        QThread::yieldCurrentThread();
-    QCOMPARE(Search.Answered(), 1);
+    QThread::msleep(200);
     Search.Search(u"caro", Letters(u"A"), u"", false);
-    QCoreApplication::processEvents();
-    QCOMPARE(Found.size(), 0);
-    Search.Release();
     QTRY_COMPARE(Found.size(), 1);
     const auto Matches = Found.at(0).at(0).value<TWordMatches>();
     QCOMPARE(Matches.Count, 1u);
+    QCoreApplication::processEvents();
+    QCOMPARE(Found.size(), 1);
 }
 
 void WordPanelTest::PersonalWordsAreAddedAndExcluded()

@@ -16,13 +16,11 @@
 #include "window/formabout.h"
 #include "words/formcomplete.h"
 #include "attempts/letterboard.h"
-#include "words/personalwords.h"
 #include "window/programicon.h"
-#include "settings/settingsfile.h"
-#include "settings/settingsfolder.h"
 #include "attempts/sizetable.h"
 #include "letters/tally.h"
 #include "words/wordpanel.h"
+#include "words/wordset.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -73,8 +71,9 @@ QLabel* BuddyLabel(const QString& AName, const QString& ACaption, QWidget* ABudd
 } // namespace
 
 TFormMain::TFormMain(TConfig& AConfig, TDialogs& ADialogs, const QString& AFileName,
-                     QWidget* AParent)
-    : QMainWindow(AParent), FConfig(AConfig), FDialogs(ADialogs)
+                     QWidget* AParent, const std::string& ASystemWordList)
+    : QMainWindow(AParent), FConfig(AConfig), FDialogs(ADialogs),
+      FWords(new TWordSet(AConfig, ASystemWordList, this))
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Verbanto"));
@@ -181,25 +180,22 @@ QWidget* TFormMain::SetupBottomPanel()
     connect(edtAnagram, &QTextEdit::selectionChanged, this,
             [this] { mnuAddPersonalWord->setEnabled(!SelectedWord().isEmpty()); });
     connect(mnuAddPersonalWord, &QAction::triggered, this, [this] {
-        const std::u16string Word = SelectedWord().toStdU16String();
-        if (!Word.empty())
-            ChangePersonalWords([&](const std::string& APath) { AddPersonalWord(APath, Word); });
+        if (const QString Word = SelectedWord(); !Word.isEmpty())
+            FWords->AddPersonalWord(Word.toStdU16String());
     });
     return panBottom;
 }
 
 QWidget* TFormMain::SetupWordPanel()
 {
-    panWords = new TWordPanel(splitWords);
+    panWords = new TWordPanel(*FWords, splitWords);
     connect(panWords, &TWordPanel::wordChosen, this, [this](const QString& AWord) {
         edtAnagram->InsertWord(AWord);
         edtAnagram->setFocus();
     });
-    connect(panWords, &TWordPanel::excludeRequested, this, [this](const QString& AWord) {
-        ChangePersonalWords(
-            [&](const std::string& APath) { ExcludePersonalWord(APath, AWord.toStdU16String()); });
-    });
-    connect(panWords, &TWordPanel::loadFailed, this,
+    connect(panWords, &TWordPanel::excludeRequested, this,
+            [this](const QString& AWord) { FWords->ExcludePersonalWord(AWord.toStdU16String()); });
+    connect(FWords, &TWordSet::failed, this,
             [this](const QString& AMessage) { FDialogs.ShowError(this, AMessage); });
     return panWords;
 }
@@ -289,14 +285,12 @@ void TFormMain::FormCreate(const QString& AFileName)
     FNormalizeSpaces.setPattern(QStringLiteral("\\s+"));
     // Connected to this window, so they go with it; the settings outlive it.
     connect(&FConfig, &TConfig::OptionsChanged, this, &TFormMain::ConfigChanged);
-    connect(&FConfig, &TConfig::WordListChanged, this, &TFormMain::LoadWords);
     panData->ApplySettings(FConfig.Options());
     panWords->SetExcessColor(ToQColor(FConfig.ColorExcess()));
     chkAllowExcess->setChecked(FConfig.AllowExcess());
     mnuWordPanel->setChecked(FConfig.WordPanel());
     panWords->setVisible(FConfig.WordPanel());
     panWords->SetPreferredWidth(FConfig.WordPanelWidth());
-    LoadWords();
 
     FEngine = std::make_unique<TAnagramEngine>();
     FEngine->OnEngineCleared = [this](TAnagramEngine&) { EngineCleared(); };
@@ -361,13 +355,6 @@ void TFormMain::ApplyTextSize()
         Font.setPointSize(Size);
         Editor->setFont(Font);
     }
-}
-
-// The panel reads the list once it is shown, on its own thread, so the
-// window appears as soon as without it.
-void TFormMain::LoadWords()
-{
-    panWords->Load(WordListPath(FConfig.WordList().toStdU16String()), PersonalWordListPath());
 }
 
 void TFormMain::UpdateLetters()
@@ -593,14 +580,9 @@ void TFormMain::mnuCompleteClick()
         return;
     }
     if (!dlgComplete) {
-        dlgComplete = new TFormComplete(this);
-        connect(panWords, &TWordPanel::lexiconChanged, dlgComplete, &TFormComplete::SetLexicon);
+        dlgComplete = new TFormComplete(*FWords, this);
         connect(dlgComplete, &TFormComplete::completionChosen, this, &TFormMain::CompleteInNewTab);
     }
-    if (panWords->Lexicon())
-        dlgComplete->SetLexicon(panWords->Lexicon());
-    else
-        panWords->LoadNow();
     dlgComplete->Ask(TallyOf(FEngine->Sentence()), Remainder);
     dlgComplete->open();
 }
@@ -647,12 +629,4 @@ QString TFormMain::SelectedWord() const
     while (!Word.isEmpty() && Loose(Word.back()))
         Word.chop(1);
     return TallyOf(Word.toStdU16String()) == TLetters() ? QString() : Word;
-}
-
-void TFormMain::ChangePersonalWords(const std::function<void(const std::string& APath)>& AChange)
-{
-    ReportErrors([&] {
-        AChange(PersonalWordListPath());
-        panWords->Reload();
-    });
 }

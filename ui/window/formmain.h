@@ -2,11 +2,13 @@
 #pragma once
 
 #include "attempts/anagramengine.h"
+#include "words/wordlist.h"
 
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -23,6 +25,7 @@ class TDocumentCommands;
 class TFormComplete;
 class TLetterBoard;
 class TWordPanel;
+class TWordSet;
 
 // The one main window: the sentence box above, the attempts' tabs below
 // with the letter board and the anagram editor. It wires the controls to
@@ -31,9 +34,10 @@ class TFormMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // AFileName, when not empty, is the document to open at start.
+    // AFileName, when not empty, is the document to open at start;
+    // ASystemWordList is the word list read while the settings name none.
     TFormMain(TConfig& AConfig, TDialogs& ADialogs, const QString& AFileName = {},
-              QWidget* AParent = nullptr);
+              QWidget* AParent = nullptr, const std::string& ASystemWordList = SystemWordListPath);
     ~TFormMain() override;
 
     QString FormatTabCaption(int ANumber, const QString& AText) const;
@@ -52,7 +56,6 @@ private:
     void FormCreate(const QString& AFileName);
     void RestoreGeometry();
     void ApplyTextSize();
-    void LoadWords();
     void UpdateLetters();
     // Runs AWork; a failure it raises that the user can act on is shown in
     // the standard error box, anything else goes on to the caller.
@@ -96,7 +99,6 @@ private:
     void KeepWordPanelWidth();
     void edtAnagramContextMenu(const QPoint& APosition);
     QString SelectedWord() const;
-    void ChangePersonalWords(const std::function<void(const std::string& APath)>& AChange);
 
     TConfig& FConfig;
     TDialogs& FDialogs;
@@ -108,6 +110,8 @@ private:
     TDocumentCommands* FCommands = nullptr;
     int FOldSel = 0;
     int FOldLen = 0;
+    // The words the panel and the completion list show.
+    TWordSet* FWords;
 
     QSplitter* split;
     QWidget* panTop;

@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "newestquestion.h"
 #include "search/anagramsearch.h"
-#include "words/workerthread.h"
 
 #include <QObject>
-#include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <memory>
-#include <stop_token>
 
 class TAnagramSearcher;
 
 // Runs anagram searches of one lexicon on a thread of its own, so that a
-// keystroke only posts a question. Posting a question stops the one under
-// way and drops any still waiting; an answer to a question that a newer
-// one has since replaced is never passed on. Answers come back on the
+// keystroke only posts a question; the newest question wins
+// (TNewestQuestion): the search under way stops. Answers come back on the
 // thread that owns this object.
 class TAnagramJobs : public QObject
 {
@@ -38,9 +34,6 @@ public:
     // Stops the question under way; nothing more of it is passed on.
     void Cancel();
 
-    // Whether the thread is working on a question, for tests.
-    bool Busy() const { return FBusy.load(); }
-
 signals:
     void finishable(const TFinishability& AAnswer);
     void found(const std::vector<TAnagramWords>& ABatch);
@@ -51,15 +44,7 @@ private:
     // the time of a keystroke.
     static constexpr std::chrono::milliseconds FirstBudget{16};
 
-    // A new number and stop token for a question; the former one stops.
-    std::stop_token Renew();
-    // Runs AEmit on this object's thread if question ANumber is still the latest.
-    template <typename TEmit> void Answer(uint64_t ANumber, TEmit&& AEmit);
-
-    // Touched by the tasks on FThread only.
+    // Touched by the tasks on the questions' thread only.
     std::unique_ptr<TAnagramSearcher> FSearcher;
-    std::stop_source FStop;
-    std::atomic<uint64_t> FLatest{0};
-    std::atomic<bool> FBusy{false};
-    TWorkerThread FThread{QStringLiteral("anagram search")};
+    TNewestQuestion FQuestions{*this, QStringLiteral("anagram search")};
 };

@@ -3,6 +3,7 @@
 
 #include "words/anagramjobs.h"
 #include "words/wordlistmodel.h"
+#include "words/wordset.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -37,8 +38,9 @@ QSpinBox* SpinBox(const char* AName, int AMinimum, int AMaximum, QWidget* AParen
 
 } // namespace
 
-TFormComplete::TFormComplete(QWidget* AParent)
-    : QDialog(AParent), FJobs(new TAnagramJobs(this)), FModel(new TWordListModel(this))
+TFormComplete::TFormComplete(TWordSet& AWords, QWidget* AParent)
+    : QDialog(AParent), FWords(AWords), FJobs(new TAnagramJobs(this)),
+      FModel(new TWordListModel(this))
 {
     setObjectName(QStringLiteral("FormComplete"));
     setWindowTitle(QStringLiteral("Completa l'anagramma"));
@@ -83,6 +85,9 @@ TFormComplete::TFormComplete(QWidget* AParent)
     connect(FList, &QListView::doubleClicked, this, &TFormComplete::Choose);
     connect(Buttons, &QDialogButtonBox::accepted, this, &TFormComplete::Choose);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(&FWords, &TWordSet::lexiconChanged, this, &TFormComplete::SetLexicon);
+    if (FWords.Lexicon())
+        SetLexicon(FWords.Lexicon());
 }
 
 QString TFormComplete::CountText(std::size_t ACount, bool bCut)
@@ -99,17 +104,18 @@ QString TFormComplete::CountText(std::size_t ACount, bool bCut)
 
 void TFormComplete::Ask(const TLetters& ASentence, const TLetters& ARemainder)
 {
+    FWords.LoadOrRetry();
     FSentence = ASentence;
     FRemainder = ARemainder;
     Restart();
 }
 
-void TFormComplete::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
+void TFormComplete::SetLexicon(const std::shared_ptr<const TLexicon>& ALexicon)
 {
     // The same words again: the search under way stays, and what it learnt.
     if (bLexiconKnown && ALexicon == FLexicon)
         return;
-    FLexicon = std::move(ALexicon);
+    FLexicon = ALexicon;
     bLexiconKnown = true;
     FJobs->SetLexicon(FLexicon);
     // A list closed asks nothing: its question is asked anew when it opens.

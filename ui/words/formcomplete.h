@@ -15,11 +15,13 @@ class QSpinBox;
 class TAnagramJobs;
 class TLexicon;
 class TWordListModel;
+class TWordSet;
 struct TSearchOutcome;
 
 // The completions of an attempt: the ways its letters left can be used up
-// in words, listed as they are found, the first selected as soon as it is
-// there. Choosing one hands its words over; closing stops the search.
+// in the words of a word set, listed as they are found, the first selected
+// as soon as it is there. Choosing one hands its words over; closing stops
+// the search.
 class TFormComplete : public QDialog
 {
     Q_OBJECT
@@ -27,16 +29,12 @@ public:
     // Most completions listed; the count says when there are more.
     static constexpr std::size_t Limit = 1000;
 
-    explicit TFormComplete(QWidget* AParent = nullptr);
+    explicit TFormComplete(TWordSet& AWords, QWidget* AParent = nullptr);
 
     // Lists the completions of ARemainder, within ASentence's letters,
-    // once words are there to search in.
+    // once words are there to search in; asks for them when they are not.
     void Ask(const TLetters& ASentence, const TLetters& ARemainder);
-    // The words to search in; null: none could be read. While the list is
-    // shown, its search starts again on them.
-    void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
 
-    TAnagramJobs& Jobs() const { return *FJobs; }
     QListView* List() const { return FList; }
 
     // The count shown; pure, so it is tested without a window.
@@ -49,11 +47,15 @@ signals:
     void completionChosen(const QString& AWords);
 
 private:
+    // The words to search in; null: none could be read. While the list is
+    // shown, its search starts again on them.
+    void SetLexicon(const std::shared_ptr<const TLexicon>& ALexicon);
     void Restart();
     void Found(const std::vector<std::vector<std::u16string>>& ABatch);
     void Ended(const TSearchOutcome& AOutcome);
     void Choose();
 
+    TWordSet& FWords;
     TAnagramJobs* FJobs;
     TWordListModel* FModel;
     QLabel* FCount;

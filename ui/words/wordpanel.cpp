@@ -7,6 +7,7 @@
 #include "letters/tally.h"
 #include "words/wordlistmodel.h"
 #include "words/wordsearch.h"
+#include "words/wordset.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,9 +66,9 @@ int WidestText(const QWidget* AWidget, std::initializer_list<QString> ATexts)
 
 } // namespace
 
-TWordPanel::TWordPanel(QWidget* AParent)
-    : QWidget(AParent), FSearch(new TWordSearch(this)), FJobs(new TAnagramJobs(this)),
-      FModel(new TWordListModel(this))
+TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
+    : QWidget(AParent), FWords(AWords), FSearch(new TWordSearch(this)),
+      FJobs(new TAnagramJobs(this)), FModel(new TWordListModel(this))
 {
     setObjectName(QStringLiteral("panWords"));
     SetupList();
@@ -110,9 +111,8 @@ TWordPanel::TWordPanel(QWidget* AParent)
 
     connect(FFilter, &QLineEdit::textChanged, this, &TWordPanel::PostSearch);
     connect(FAlphabetical, &QCheckBox::toggled, this, &TWordPanel::PostSearch);
-    connect(FSearch, &TWordSearch::lexiconChanged, this, &TWordPanel::TakeLexicon);
-    connect(FSearch, &TWordSearch::loaded, this, &TWordPanel::Loaded);
-    connect(FSearch, &TWordSearch::loadFailed, this, &TWordPanel::LoadFailed);
+    connect(&FWords, &TWordSet::loading, this, &TWordPanel::Loading);
+    connect(&FWords, &TWordSet::lexiconChanged, this, &TWordPanel::TakeLexicon);
     connect(FSearch, &TWordSearch::found, this, &TWordPanel::Found);
     connect(FJobs, &TAnagramJobs::finishable, this, &TWordPanel::ShowFinishable);
 }
@@ -178,27 +178,6 @@ QString TWordPanel::FinishableText(const TFinishability& AAnswer)
     return QStringLiteral("Verifica in corso\u2026");
 }
 
-void TWordPanel::Load(const std::string& AListPath, const std::string& APersonalPath)
-{
-    FListPath = AListPath;
-    FPersonalPath = APersonalPath;
-    FLoadWanted = true;
-    if (isVisible())
-        update();
-}
-
-void TWordPanel::Reload()
-{
-    Load(FListPath, FPersonalPath);
-}
-
-void TWordPanel::LoadNow()
-{
-    // A list that could not be read is tried again: it may be there now.
-    if (FLoadWanted || FState == TState::NoList)
-        PostLoad();
-}
-
 void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally)
 {
     if (ASentence != FSentence) {
@@ -207,7 +186,7 @@ void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& AT
     }
     FTally = ATally;
     FRemainder = RemainderOf(ATally);
-    FVowels->setText(VowelText(FRemainder, FAverageVowels));
+    FVowels->setText(VowelText(FRemainder, FWords.AverageVowels()));
     if (isVisible()) {
         PostSearch();
         AskFinishable();
@@ -239,29 +218,12 @@ QString TWordPanel::CurrentWord() const
 void TWordPanel::showEvent(QShowEvent* AEvent)
 {
     QWidget::showEvent(AEvent);
+    // Reading a list takes a core for a while: not before the window is on
+    // the screen.
+    QMetaObject::invokeMethod(&FWords, &TWordSet::Load, Qt::QueuedConnection);
     // What changed while hidden was not asked for.
     PostSearch();
     AskFinishable();
-}
-
-// Reading a list takes a core for a while: not before the window is on
-// the screen.
-void TWordPanel::paintEvent(QPaintEvent* AEvent)
-{
-    QWidget::paintEvent(AEvent);
-    if (FLoadWanted)
-        PostLoad();
-}
-
-void TWordPanel::PostLoad()
-{
-    FLoadWanted = false;
-    // A set already shown stays until the new one is there.
-    if (FState != TState::Ready) {
-        FState = TState::Loading;
-        FCount->setText(LoadingText());
-    }
-    FSearch->Load(FListPath, FPersonalPath);
 }
 
 void TWordPanel::PostSearch()
@@ -299,37 +261,31 @@ void TWordPanel::ColorFinishable()
     FFinishable->setPalette(Palette);
 }
 
-void TWordPanel::TakeLexicon(std::shared_ptr<const TLexicon> ALexicon)
+void TWordPanel::Loading()
 {
-    FLexicon = std::move(ALexicon);
+    FCount->setText(LoadingText());
+}
+
+void TWordPanel::TakeLexicon(const std::shared_ptr<const TLexicon>& ALexicon)
+{
+    FLexicon = ALexicon;
+    FSearch->SetLexicon(FLexicon);
     FJobs->SetLexicon(FLexicon);
-    emit lexiconChanged(FLexicon);
+    FVowels->setText(VowelText(FRemainder, FWords.AverageVowels()));
+    if (FLexicon) {
+        PostSearch();
+    } else {
+        FModel->SetWords({});
+        FCount->setText(NoListText());
+        UpdateActions();
+    }
     AskFinishable();
-}
-
-void TWordPanel::Loaded(std::size_t, int AAverageVowels)
-{
-    FState = TState::Ready;
-    FAverageVowels = AAverageVowels;
-    FVowels->setText(VowelText(FRemainder, FAverageVowels));
-    PostSearch();
-}
-
-void TWordPanel::LoadFailed(const QString& AMessage)
-{
-    FState = TState::NoList;
-    FAverageVowels = -1;
-    FModel->SetWords({});
-    FCount->setText(NoListText());
-    FVowels->setText(VowelText(FRemainder, FAverageVowels));
-    UpdateActions();
-    emit loadFailed(AMessage);
 }
 
 void TWordPanel::Found(const TWordMatches& AMatches)
 {
     // Answers given before the set was there, or by none.
-    if (FState != TState::Ready)
+    if (!FLexicon)
         return;
     const int Row = FList->hasFocus() ? FList->currentIndex().row() : -1;
     FModel->SetWords(std::vector<std::u16string>(AMatches.Words));

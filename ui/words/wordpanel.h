@@ -19,26 +19,22 @@ class TElidedLabel;
 class TLexicon;
 class TWordListModel;
 class TWordSearch;
+class TWordSet;
 struct TFinishability;
 struct TWordMatches;
 
-// The words that the letters left over can still make, ranked, with their
-// count, a filter, an alphabetical switch, the share of vowels left and
-// whether the letters left can still be finished. It asks its searches
-// only while shown: a hidden panel costs nothing, and the words are read
-// once it is first painted.
+// The words of a word set that the letters left over can still make,
+// ranked, with their count, a filter, an alphabetical switch, the share of
+// vowels left and whether the letters left can still be finished. It asks
+// its searches only while shown: a hidden panel costs nothing, and it asks
+// for the words once it is shown, when the event loop runs again, so that
+// the window is on the screen before a list is read.
 class TWordPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TWordPanel(QWidget* AParent = nullptr);
+    explicit TWordPanel(TWordSet& AWords, QWidget* AParent = nullptr);
 
-    // Reads the word set: the list at AListPath, then the personal list.
-    void Load(const std::string& AListPath, const std::string& APersonalPath);
-    // Reads the same files again, after one of them changed.
-    void Reload();
-    // Reads the words now, shown or not, unless they are read or on their way.
-    void LoadNow();
     // The letters to find words for: those of ATally above zero, ATally
     // being the attempt's, ASentence's letters less the attempt's.
     void ShowLetters(const std::u16string& ASentence, const TLetters& ATally);
@@ -50,10 +46,6 @@ public:
 
     QString CurrentWord() const;
     QListView* List() const { return FList; }
-    TWordSearch& Search() const { return *FSearch; }
-    TAnagramJobs& Jobs() const { return *FJobs; }
-    // The words read; null until they are, or when they could not be.
-    const std::shared_ptr<const TLexicon>& Lexicon() const { return FLexicon; }
 
     // Texts the panel shows; pure, so they are tested without a window.
     static QString CountText(std::size_t ACount);
@@ -64,40 +56,26 @@ signals:
     // Enter or a double-click on a word.
     void wordChosen(const QString& AWord);
     void excludeRequested(const QString& AWord);
-    // The words read anew; null when they could not be.
-    void lexiconChanged(const std::shared_ptr<const TLexicon>& ALexicon);
-    // A list could not be read; once per failed load.
-    void loadFailed(const QString& AMessage);
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
-    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     static constexpr int DefaultWidth = 240;
 
-    enum class TState
-    {
-        Idle,
-        Loading,
-        Ready,
-        NoList,
-    };
-
     void SetupList();
-    void PostLoad();
     void PostSearch();
     void AskFinishable();
     void ShowFinishable(const TFinishability& AAnswer);
     void ColorFinishable();
-    void TakeLexicon(std::shared_ptr<const TLexicon> ALexicon);
-    void Loaded(std::size_t ACount, int AAverageVowels);
-    void LoadFailed(const QString& AMessage);
+    void Loading();
+    void TakeLexicon(const std::shared_ptr<const TLexicon>& ALexicon);
     void Found(const TWordMatches& AMatches);
     void ShowContextMenu(const QPoint& APosition);
     void UpdateActions();
 
+    TWordSet& FWords;
     TWordSearch* FSearch;
     TAnagramJobs* FJobs;
     TWordListModel* FModel;
@@ -110,17 +88,13 @@ private:
     QCheckBox* FAlphabetical;
     QAction* FExclude;
 
-    TState FState = TState::Idle;
-    bool FLoadWanted = false;
-    std::string FListPath;
-    std::string FPersonalPath;
     std::u16string FSentence;
     TLetters FSentenceLetters;
     TLetters FTally;
     TLetters FRemainder;
+    // The words shown; null while there are none.
     std::shared_ptr<const TLexicon> FLexicon;
     QColor FExcessColor = Qt::red;
     bool bNotFinishable = false;
-    int FAverageVowels = -1;
     int FPreferredWidth = DefaultWidth;
 };

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "words/wordset.h"
+
+#include "config.h"
+#include "files/fileerror.h"
+#include "letters/tally.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsfolder.h"
+#include "words/lexicon.h"
+#include "words/personalwords.h"
+
+#include <exception>
+
+namespace {
+
+int VowelShareOf(const std::vector<TWord>& AWords)
+{
+    TLetters Total;
+    for (const TWord& Word : AWords) {
+        const TLetters Letters = TallyOf(Word.Text);
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Total[L] += Letters[L];
+    }
+    return VowelPercent(Total);
+}
+
+} // namespace
+
+TWordSet::TWordSet(const TConfig& AConfig, std::string ASystemList, QObject* AParent)
+    : QObject(AParent), FConfig(AConfig), FSystemList(std::move(ASystemList))
+{
+    connect(&FConfig, &TConfig::WordListChanged, this, &TWordSet::Reload);
+}
+
+// A load under way is finished first: reading a list cannot be cut short.
+TWordSet::~TWordSet() = default;
+
+void TWordSet::Load()
+{
+    if (FStale)
+        Start();
+}
+
+void TWordSet::LoadOrRetry()
+{
+    if (FStale || FState == TState::Failed)
+        Start();
+}
+
+void TWordSet::AddPersonalWord(const std::u16string& AWord)
+{
+    ChangePersonalList([&](const std::string& APath) { ::AddPersonalWord(APath, AWord); });
+}
+
+void TWordSet::ExcludePersonalWord(const std::u16string& AWord)
+{
+    ChangePersonalList([&](const std::string& APath) { ::ExcludePersonalWord(APath, AWord); });
+}
+
+template <typename TChange> void TWordSet::ChangePersonalList(TChange&& AChange)
+{
+    try {
+        AChange(PersonalWordListPath());
+    } catch (...) {
+        emit failed(QString::fromStdString(UserErrorMessage(std::current_exception())));
+        return;
+    }
+    Reload();
+}
+
+// Words nobody asked for yet are read fresh when they are.
+void TWordSet::Reload()
+{
+    FStale = true;
+    if (FState != TState::Unread)
+        Start();
+}
+
+void TWordSet::Start()
+{
+    FStale = false;
+    const QString WordList = FConfig.WordList();
+    const std::string ListPath =
+        WordList.isEmpty() ? FSystemList : WordListPath(WordList.toStdU16String());
+    const std::string PersonalPath = PersonalWordListPath();
+    // A set already there stays until the new one is.
+    if (FState != TState::Ready) {
+        FState = TState::Loading;
+        emit loading();
+    }
+    FLoads.Ask([this, ListPath, PersonalPath](const TQuestion& AQuestion) {
+        try {
+            std::vector<TWord> Words = DefaultWordList(ListPath, PersonalPath).Words();
+            const int Average = VowelShareOf(Words);
+            auto Lexicon = std::make_shared<const TLexicon>(std::move(Words));
+            AQuestion.Answer([this, Lexicon, Average] { Loaded(Lexicon, Average); });
+        } catch (...) {
+            // Judged on the window's thread, where an error that is not the
+            // user's ends the program.
+            AQuestion.Answer([this, Error = std::current_exception()] {
+                LoadFailed(QString::fromStdString(UserErrorMessage(Error)));
+            });
+        }
+    });
+}
+
+void TWordSet::Loaded(std::shared_ptr<const TLexicon> ALexicon, int AAverageVowels)
+{
+    FState = TState::Ready;
+    FLexicon = std::move(ALexicon);
+    FAverageVowels = AAverageVowels;
+    emit lexiconChanged(FLexicon);
+}
+
+void TWordSet::LoadFailed(const QString& AMessage)
+{
+    FState = TState::Failed;
+    FLexicon.reset();
+    FAverageVowels = -1;
+    emit lexiconChanged(FLexicon);
+    emit failed(AMessage);
+}
