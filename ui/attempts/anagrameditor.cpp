@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/anagrameditor.h"
 
+#include "letters/normalize.h"
+#include "letters/tally.h"
+
 #include <QChar>
 #include <QColor>
 #include <QFont>
@@ -92,6 +95,29 @@ void TAnagramEditor::Select(int AStart, int ALength)
     Cursor.setPosition(AStart);
     Cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
     setTextCursor(Cursor);
+}
+
+QString TAnagramEditor::SelectedWord() const
+{
+    QString Word = textCursor().selectedText().simplified();
+    const auto Loose = [](QChar C) {
+        return C.isSpace() || (C.isPunct() && C != u'\'' && C != u'\u2019');
+    };
+    while (!Word.isEmpty() && Loose(Word.front()))
+        Word.remove(0, 1);
+    while (!Word.isEmpty() && Loose(Word.back()))
+        Word.chop(1);
+    return TallyOf(Word.toStdU16String()) == TLetters() ? QString() : Word;
+}
+
+void TAnagramEditor::HighlightLetter(QChar ALetter)
+{
+    const QString Text = toPlainText();
+    QList<int> Positions;
+    for (int I = 0; I < Text.size(); ++I)
+        if (Normalize(Text.at(I).unicode()).find(ALetter.unicode()) != std::u16string::npos)
+            Positions.append(I);
+    HighlightPositions(Positions);
 }
 
 void TAnagramEditor::HighlightPositions(const QList<int>& APositions)

@@ -34,6 +34,9 @@ public:
 
     // Selects ALength characters from AStart, the caret at the end.
     void Select(int AStart, int ALength);
+    // The selection as one word, without the blanks and punctuation around
+    // it (an apostrophe stays: "po'" is a word); empty when it holds no letter.
+    QString SelectedWord() const;
 
     // Marks the characters at these positions (counted as QTextCursor
     // positions; a line break is one) white bold on red, without touching
@@ -41,6 +44,8 @@ public:
     // selection does not hide the marks. Positions outside the text are
     // skipped; the marks follow their characters if the text changes.
     void HighlightPositions(const QList<int>& APositions);
+    // Marks every character that holds ALetter ("è" holds E) in that way.
+    void HighlightLetter(QChar ALetter);
     // Removes the marks only; the caller restores any selection it wants.
     void ClearHighlight();
 

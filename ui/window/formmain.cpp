@@ -178,9 +178,9 @@ QWidget* TFormMain::SetupBottomPanel()
     connect(edtAnagram, &QWidget::customContextMenuRequested, this,
             &TFormMain::edtAnagramContextMenu);
     connect(edtAnagram, &QTextEdit::selectionChanged, this,
-            [this] { mnuAddPersonalWord->setEnabled(!SelectedWord().isEmpty()); });
+            [this] { mnuAddPersonalWord->setEnabled(!edtAnagram->SelectedWord().isEmpty()); });
     connect(mnuAddPersonalWord, &QAction::triggered, this, [this] {
-        if (const QString Word = SelectedWord(); !Word.isEmpty())
+        if (const QString Word = edtAnagram->SelectedWord(); !Word.isEmpty())
             FWords->AddPersonalWord(Word.toStdU16String());
     });
     return panBottom;
@@ -517,13 +517,7 @@ void TFormMain::LabelsMouseDown(QChar ALetter)
         const QTextCursor Cursor = edtAnagram->textCursor();
         FOldSel = Cursor.selectionStart();
         FOldLen = Cursor.selectionEnd() - Cursor.selectionStart();
-        const QString Text = edtAnagram->toPlainText();
-        QList<int> Positions;
-        for (int I = 0; I < Text.size(); ++I)
-            if (TAnagramEngine::Normalize(Text.at(I).unicode()).find(ALetter.unicode()) !=
-                std::u16string::npos)
-                Positions.append(I);
-        edtAnagram->HighlightPositions(Positions);
+        edtAnagram->HighlightLetter(ALetter);
     });
 }
 
@@ -611,22 +605,7 @@ void TFormMain::edtAnagramContextMenu(const QPoint& APosition)
 {
     const std::unique_ptr<QMenu> Menu(edtAnagram->createStandardContextMenu());
     Menu->addSeparator();
-    mnuAddPersonalWord->setEnabled(!SelectedWord().isEmpty());
+    mnuAddPersonalWord->setEnabled(!edtAnagram->SelectedWord().isEmpty());
     Menu->addAction(mnuAddPersonalWord);
     Menu->exec(edtAnagram->viewport()->mapToGlobal(APosition));
-}
-
-// The selection as one word, without the blanks and punctuation around it
-// (an apostrophe stays: "po'" is a word), or nothing when it holds no letter.
-QString TFormMain::SelectedWord() const
-{
-    QString Word = edtAnagram->textCursor().selectedText().simplified();
-    const auto Loose = [](QChar C) {
-        return C.isSpace() || (C.isPunct() && C != u'\'' && C != u'\u2019');
-    };
-    while (!Word.isEmpty() && Loose(Word.front()))
-        Word.remove(0, 1);
-    while (!Word.isEmpty() && Loose(Word.back()))
-        Word.chop(1);
-    return TallyOf(Word.toStdU16String()) == TLetters() ? QString() : Word;
 }

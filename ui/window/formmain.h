@@ -98,7 +98,6 @@ private:
     void CompleteInNewTab(const QString& AWords);
     void KeepWordPanelWidth();
     void edtAnagramContextMenu(const QPoint& APosition);
-    QString SelectedWord() const;
 
     TConfig& FConfig;
     TDialogs& FDialogs;
