@@ -338,7 +338,7 @@ TEST_F(EngineTest, NonLetterCodesAreRefused)
     EXPECT_THROW(Engine.GetLetterAtPosition(u'@'), std::out_of_range);
 }
 
-// The list events with the specified ones, in the order raised, each as a
+// The list events with the three data events, in the order raised, each as a
 // short line naming the index and, where one of A, B, C is concerned, the
 // attempt: "reset", "inserted I", "removed I X", "moved F>T X", "changed I",
 // "loading N", "cleared". Each handler also checks that the engine already

@@ -282,7 +282,7 @@ class ConfigListenTest : public ConfigTest, public testing::WithParamInterface<T
 };
 
 // Everything that shows the options hears of each confirmation, changed or
-// not, after the specified event and the write; what holds the words hears
+// not, after OnConfigChanged and the write; what holds the words hears
 // only of another list. The window's own keys tell nobody.
 TEST_P(ConfigListenTest, EveryListenerHearsOnceAfterTheWrite)
 {
