@@ -37,6 +37,9 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/verbanto.svg
     usr/share/doc/verbanto/README.md
     usr/share/doc/verbanto/LICENSE
+    usr/share/verbanto/frequencies/it.txt
+    usr/share/verbanto/frequencies/en.txt
+    usr/share/verbanto/frequencies/SOURCES.md
 )
 for size in $png_sizes; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/verbanto.png")
