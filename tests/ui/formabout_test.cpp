@@ -105,6 +105,11 @@ private slots:
         QTest::newRow("version") << QStringLiteral("lblVersion")
                                  << QStringLiteral("versione ") + GetVersionString();
         QTest::newRow("button") << QStringLiteral("btnOk") << QStringLiteral("Ok");
+        QTest::newRow("credits")
+            << QStringLiteral("lblCredits")
+            << QStringLiteral("Frequenze delle parole: FrequencyWords di Hermit Dave "
+                              "(OpenSubtitles) e Wikipedia, CC BY-SA 4.0; OpenSubtitles 2024 "
+                              "tramite OPUS, ODC-BY.");
     }
 
     void Texts()

@@ -28,6 +28,12 @@ QFont PixelFont(int APixels)
     return Result;
 }
 
+QString FrequencyCredits()
+{
+    return QStringLiteral("Frequenze delle parole: FrequencyWords di Hermit Dave (OpenSubtitles) e "
+                          "Wikipedia, CC BY-SA 4.0; OpenSubtitles 2024 tramite OPUS, ODC-BY.");
+}
+
 QLabel* NamedLabel(QWidget* AParent, const QString& AName, const QString& AText)
 {
     auto* Result = new QLabel(AText, AParent);
@@ -96,13 +102,18 @@ TFormAbout::TFormAbout(QWidget* AParent, const QString& ADocFolder) : QDialog(AP
     Layout->setRowMinimumHeight(3, 16);
     Layout->addWidget(Readme, 4, 0, 1, 2);
     Layout->addWidget(Licence, 5, 0, 1, 2);
-    Layout->setRowStretch(6, 1);
-    Layout->addWidget(Ok, 7, 0, 1, 2, Qt::AlignHCenter);
+    // The word frequencies' licences ask for their sources to be named.
+    auto* Credits = NamedLabel(this, QStringLiteral("lblCredits"), FrequencyCredits());
+    Credits->setWordWrap(true);
+    Credits->setContentsMargins(0, 8, 0, 0);
+    Layout->addWidget(Credits, 6, 0, 1, 2);
+    Layout->setRowStretch(7, 1);
+    Layout->addWidget(Ok, 8, 0, 1, 2, Qt::AlignHCenter);
     // The designed size is the least the box takes; other fonts and
     // languages make it grow, and it stays fixed at the size it needs.
     Layout->addItem(new QSpacerItem(DesignedWidth - 64, DesignedHeight - 47, QSizePolicy::Minimum,
                                     QSizePolicy::Minimum),
-                    0, 0, 8, 2);
+                    0, 0, 9, 2);
     Layout->setSizeConstraint(QLayout::SetFixedSize);
     Layout->activate();
 
