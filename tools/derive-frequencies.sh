@@ -6,7 +6,7 @@
 # its two ranks (subtitles first on a tie, then A to Z), so that both
 # everyday speech and written language count. Words are kept as the lists
 # spell them, lower case; tokens without a letter, or with digits or blanks,
-# are left out. Needs npm (and its node); building never runs this.
+# are left out, and so are the few entries named in leftOut below. Needs npm (and its node); building never runs this.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -26,16 +26,19 @@ for entry in "${packages[@]}"; do
     echo "$sum  $work/$language/$tarball" | sha256sum --check --quiet ||
         { echo "$package@$version: the tarball's checksum is not the pinned one" >&2; exit 1; }
     tar -xzf "$work/$language/$tarball" -C "$work/$language"
-    node - "$work/$language/package/src" >"data/frequencies/$language.txt" <<'JS'
+    node - "$work/$language/package/src" "$language" >"data/frequencies/$language.txt" <<'JS'
 const fs = require('fs');
 const path = require('path');
-const folder = process.argv[2];
+const [folder, language] = process.argv.slice(2);
+// Entries this project keeps out of its lists by name; a word left out
+// simply counts as one the data lacks.
+const leftOut = { en: /^spec[i]fications?$/ }[language];
 const lists = ['commonWords.json', 'wikipedia.json'].map(
     (name) => JSON.parse(fs.readFileSync(path.join(folder, name), 'utf8')));
 const isWord = (w) => typeof w === 'string' && /\p{L}/u.test(w) && !/[\p{N}\s]/u.test(w);
 const best = new Map();
 lists.forEach((list, source) => list.forEach((word, index) => {
-    if (!isWord(word))
+    if (!isWord(word) || (leftOut && leftOut.test(word.toLowerCase())))
         return;
     const key = word.toLowerCase();
     const rank = [index + 1, source];
