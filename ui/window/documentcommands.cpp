@@ -77,7 +77,7 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
 {
     const QString FormerName = std::exchange(FFileName, AFileName);
     UpdateCaption();
-    const std::optional<QString> Failure =
+    const std::exception_ptr Failure =
         UserFailure([&] { Engine().Load(QFile::encodeName(FFileName).toStdString()); });
     if (Failure && QFileInfo::exists(AFileName)) {
         FFileName = FormerName;
@@ -86,7 +86,7 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
     // Read or not, the document may have begun to replace what the tabs show.
     FAttempts.CatchUp();
     if (Failure)
-        FDialogs.ShowError(&FWindow, *Failure);
+        ReportError(FDialogs, &FWindow, Failure);
 }
 
 void TDocumentCommands::UpdateCaption()
@@ -97,19 +97,21 @@ void TDocumentCommands::UpdateCaption()
 
 void TDocumentCommands::SaveDocument()
 {
-    if (const std::optional<QString> Failure =
+    if (const std::exception_ptr Failure =
             UserFailure([this] { Engine().Save(QFile::encodeName(FFileName).toStdString()); }))
-        FDialogs.ShowError(&FWindow, *Failure);
+        ReportError(FDialogs, &FWindow, Failure);
 }
 
-// Runs AWork and gives the message of a failure the user can act on; the
-// program's own errors pass on.
-std::optional<QString> TDocumentCommands::UserFailure(const std::function<void()>& AWork)
+// Runs AWork and hands back a failure the user can act on, to be reported
+// once the window is put back; the program's own errors pass on.
+std::exception_ptr TDocumentCommands::UserFailure(const std::function<void()>& AWork)
 {
     try {
         AWork();
     } catch (...) {
-        return QString::fromStdString(UserErrorMessage(std::current_exception()));
+        if (!IsUserError(std::current_exception()))
+            throw;
+        return std::current_exception();
     }
-    return std::nullopt;
+    return nullptr;
 }

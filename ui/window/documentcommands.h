@@ -3,8 +3,8 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
-#include <optional>
 
 class QWidget;
 class TAnagramEngine;
@@ -38,7 +38,7 @@ private:
     TAnagramEngine& Engine() const;
     void UpdateCaption();
     void SaveDocument();
-    std::optional<QString> UserFailure(const std::function<void()>& AWork);
+    std::exception_ptr UserFailure(const std::function<void()>& AWork);
 
     QWidget& FWindow;
     TDialogs& FDialogs;

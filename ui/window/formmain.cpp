@@ -12,7 +12,6 @@
 #include "window/dialogs.h"
 #include "window/documentcommands.h"
 #include "window/fileassociation.h"
-#include "files/fileerror.h"
 #include "window/formabout.h"
 #include "words/formcomplete.h"
 #include "attempts/letterboard.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/wordsearch.h"
 
-#include "files/fileerror.h"
 #include "letters/tally.h"
 #include "words/wordworker.h"
 
