@@ -82,7 +82,7 @@ void BM_FirstAnagram(benchmark::State& State)
         TAnagramQuery Query;
         Query.Remainder = Letters;
         Query.Limit = 1;
-        Search.Run(Query, [](std::vector<TAnagramWords>&& ABatch) {
+        Search.Run(Query, [](std::vector<TAnagramResult>&& ABatch) {
             benchmark::DoNotOptimize(ABatch);
             return true;
         });
@@ -107,7 +107,7 @@ void BM_AllInThreeWords(benchmark::State& State)
         TAnagramQuery Query;
         Query.Remainder = Letters;
         Query.MaxWords = 3;
-        Outcome = Search.Run(Query, [](std::vector<TAnagramWords>&&) { return true; });
+        Outcome = Search.Run(Query, [](std::vector<TAnagramResult>&&) { return true; });
     }
     State.counters["results"] = static_cast<double>(Outcome.Count);
     State.counters["complete"] = Outcome.End == TSearchEnd::Complete;
@@ -129,7 +129,7 @@ void BM_NoAnagram(benchmark::State& State)
             TAnagramQuery Query;
             Query.Remainder = Letters;
             const TSearchOutcome Outcome =
-                Search.Run(Query, [](std::vector<TAnagramWords>&&) { return true; });
+                Search.Run(Query, [](std::vector<TAnagramResult>&&) { return true; });
             bProven = Outcome.End == TSearchEnd::Complete && Outcome.Count == 0;
         } else {
             bProven = Search.Finishable(Letters, 0ms).State == TFinishable::No;
@@ -150,8 +150,8 @@ std::vector<std::u16string> TypedTexts(const std::shared_ptr<const TLexicon>& AL
     Query.Remainder = TallyOf(ASentence);
     Query.Limit = 1;
     std::u16string Anagram;
-    Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
-        for (const std::u16string& Word : ABatch.front())
+    Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
+        for (const std::u16string& Word : ABatch.front().Words)
             Anagram += Word + u" ";
         return true;
     });
@@ -212,7 +212,7 @@ void BM_ResultsPerSecond(benchmark::State& State)
         TAnagramQuery Query;
         Query.Remainder = Letters;
         Query.Limit = 3'000'000;
-        Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+        Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
             Results += ABatch.size();
             return true;
         });

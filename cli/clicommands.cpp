@@ -417,14 +417,14 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
     Query.Limit = Arguments.Limit;
     Query.Budget = Arguments.Timeout;
     std::string Lines;
-    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
         Lines.clear();
-        for (const TAnagramWords& Result : ABatch) {
+        for (const TAnagramResult& Result : ABatch) {
             Lines += "{\"words\":[";
-            for (std::size_t I = 0; I < Result.size(); ++I) {
+            for (std::size_t I = 0; I < Result.Words.size(); ++I) {
                 if (I > 0)
                     Lines += ',';
-                AppendJsonString(Lines, Utf16ToUtf8(Result[I]));
+                AppendJsonString(Lines, Utf16ToUtf8(Result.Words[I]));
             }
             Lines += "]}\n";
         }

@@ -38,7 +38,7 @@ void TAnagramBatches::Expand(std::size_t APosition, uint32_t AFirstWord)
 
 void TAnagramBatches::Keep()
 {
-    FBatch.push_back(FWords);
+    FBatch.push_back(TAnagramResult{FWords, {}, 0});
     ++FFound;
     if (FLimit != 0 && FFound == FLimit) {
         FControl.Stop(TSearchControl::TReason::Limit);
@@ -59,7 +59,7 @@ void TAnagramBatches::Flush()
     if (FBatch.empty())
         return;
     FGiven += FBatch.size();
-    std::vector<TAnagramWords> Batch;
+    std::vector<TAnagramResult> Batch;
     Batch.swap(FBatch);
     FBatch.reserve(BatchSize);
     FLastFlush = TSearchControl::TClock::now();

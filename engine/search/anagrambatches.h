@@ -17,7 +17,7 @@
 class TAnagramBatches
 {
 public:
-    using TOnBatch = std::function<bool(std::vector<TAnagramWords>&& ABatch)>;
+    using TOnBatch = std::function<bool(std::vector<TAnagramResult>&& ABatch)>;
 
     // APrefix stands first in every result; ALimit 0: no limit.
     TAnagramBatches(const TSentenceEntries& AEntries, TAnagramWords APrefix, std::size_t ALimit,
@@ -44,7 +44,7 @@ private:
     const TOnBatch& FOnBatch;
     TSearchControl& FControl;
     std::vector<uint32_t> FSorted;
-    std::vector<TAnagramWords> FBatch;
+    std::vector<TAnagramResult> FBatch;
     std::size_t FFound = 0;
     std::size_t FGiven = 0;
     TSearchControl::TClock::time_point FLastFlush;

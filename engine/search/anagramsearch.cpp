@@ -96,7 +96,7 @@ TAnagramSearch::~TAnagramSearch() = default;
 
 TSearchOutcome
 TAnagramSearch::Run(const TAnagramQuery& AQuery,
-                    const std::function<bool(std::vector<TAnagramWords>&& ABatch)>& AOnBatch,
+                    const std::function<bool(std::vector<TAnagramResult>&& ABatch)>& AOnBatch,
                     std::stop_token AStop)
 {
     const std::optional<TLetters> Left = LettersLeft(AQuery.Remainder, AQuery.Contain);

@@ -31,10 +31,27 @@ struct TAnagramQuery
     std::size_t Limit = 0;
     // How long the search may take; zero for no limit.
     std::chrono::milliseconds Budget{0};
+    // Whether names (words spelt with a capital) may be used.
+    bool bNames = true;
 };
 
-// One result: Contain's words, then the words found.
+// Contain's words, then the words found.
 using TAnagramWords = std::vector<std::u16string>;
+
+// How natural a result reads: the sum of its words' scores less a penalty
+// for each word beyond the first.
+using TAnagramScore = int32_t;
+
+// One result, and the same result with words spelt otherwise from the same
+// letters ("vena", "nave").
+struct TAnagramResult
+{
+    TAnagramWords Words;
+    std::vector<TAnagramWords> Also;
+    TAnagramScore Score = 0;
+
+    bool operator==(const TAnagramResult&) const = default;
+};
 
 enum class TSearchEnd
 {
@@ -86,7 +103,7 @@ public:
     // words first where that is cheap; AOnBatch returning false stops the
     // search (Cancelled), as does AStop.
     TSearchOutcome Run(const TAnagramQuery& AQuery,
-                       const std::function<bool(std::vector<TAnagramWords>&& ABatch)>& AOnBatch,
+                       const std::function<bool(std::vector<TAnagramResult>&& ABatch)>& AOnBatch,
                        std::stop_token AStop = {});
 
     // Whether ARemainder has at least one anagram; Unknown when ABudget (zero

@@ -39,6 +39,15 @@ uint64_t LetterPrefix(std::string_view ALetters)
     return Prefix;
 }
 
+// A name starts with a capital letter, accented or not ("Élite" too).
+bool IsName(std::u16string_view AWord)
+{
+    if (AWord.empty())
+        return false;
+    const char16_t C = AWord.front();
+    return (C >= u'A' && C <= u'Z') || (C >= u'\u00C0' && C <= u'\u00DE' && C != u'\u00D7');
+}
+
 struct TRanked
 {
     uint32_t Word;
@@ -225,8 +234,9 @@ void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
     FWords.resize(AKept.Size());
     for (std::size_t W = 0; W < AKept.Size(); ++W) {
         TWord& Word = AWords[AKept.Positions[W]];
+        const bool bName = IsName(Word.Text);
         FWords[Next[AKept.Entries[W]]++] =
-            TEntryWord{std::move(Word.Text), Word.bPersonal, RankOf[W]};
+            TEntryWord{std::move(Word.Text), Word.bPersonal, bName, Word.Score, RankOf[W]};
     }
 }
 

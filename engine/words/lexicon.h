@@ -4,6 +4,7 @@
 #include "letters/lettercounts.h"
 #include "letters/letters.h"
 #include "words/wordlist.h"
+#include "words/wordscore.h"
 
 #include <array>
 #include <cstddef>
@@ -68,6 +69,9 @@ private:
     {
         std::u16string Text;
         bool bPersonal;
+        // Spelt with a capital: a name.
+        bool bName;
+        TWordScore Score;
         // Position in alphabetical order, so that ranking compares numbers.
         uint32_t AlphabeticalRank;
     };

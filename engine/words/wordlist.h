@@ -2,6 +2,7 @@
 #pragma once
 
 #include "words/flatindex.h"
+#include "words/wordscore.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ struct TWord
 {
     std::u16string Text;
     bool bPersonal = false;
+    TWordScore Score = 0;
 };
 
 // The words of one or more lists, merged in the order they were given.

@@ -140,10 +140,10 @@ TCollected Collect(TAnagramSearch& ASearch, const TAnagramQuery& AQuery, std::st
     TCollected Collected;
     Collected.Outcome = ASearch.Run(
         AQuery,
-        [&](std::vector<TAnagramWords>&& ABatch) {
+        [&](std::vector<TAnagramResult>&& ABatch) {
             ++Collected.Batches;
-            for (TAnagramWords& Result : ABatch)
-                Collected.Results.push_back(std::move(Result));
+            for (TAnagramResult& Result : ABatch)
+                Collected.Results.push_back(std::move(Result.Words));
             return true;
         },
         AStop);
@@ -296,7 +296,7 @@ TEST(AnagramSearchTest, GivesResultsInBatches)
     Query.Remainder = Remainder;
     Query.Limit = 1000;
     std::vector<std::size_t> Sizes;
-    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
+    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
         Sizes.push_back(ABatch.size());
         return true;
     });
@@ -339,7 +339,7 @@ TEST(AnagramSearchTest, StopsWhenTheConsumerDeclines)
     TAnagramQuery Query;
     Query.Remainder = Remainder;
     std::size_t Batches = 0;
-    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramWords>&&) {
+    const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramResult>&&) {
         ++Batches;
         return Batches < 3;
     });

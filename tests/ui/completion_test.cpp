@@ -415,8 +415,9 @@ void CompletionTest::AnAnswerOvertakenIsNotShown()
     Jobs.Search(Sentence, Query);
     QTRY_COMPARE(Ended.size(), 1);
     QCOMPARE(Found.size(), 1);
-    const auto Batch = Found.at(0).at(0).value<std::vector<TAnagramWords>>();
-    QCOMPARE(Batch, (std::vector<TAnagramWords>{{u"casa"}}));
+    const auto Batch = Found.at(0).at(0).value<std::vector<TAnagramResult>>();
+    QCOMPARE(Batch.size(), std::size_t{1});
+    QCOMPARE(Batch.front().Words, TAnagramWords{u"casa"});
 }
 
 void CompletionTest::EnterInAFieldOnlyTakesItsNumber()

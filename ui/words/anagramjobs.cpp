@@ -73,8 +73,8 @@ void TAnagramJobs::Search(const TLetters& ASentence, const TAnagramQuery& AQuery
             return;
         const TSearchOutcome Outcome = FSearcher->For(ASentence).Run(
             AQuery,
-            [&](std::vector<TAnagramWords>&& ABatch) {
-                auto Batch = std::make_shared<const std::vector<TAnagramWords>>(std::move(ABatch));
+            [&](std::vector<TAnagramResult>&& ABatch) {
+                auto Batch = std::make_shared<const std::vector<TAnagramResult>>(std::move(ABatch));
                 AQuestion.Answer([this, Batch] { emit found(*Batch); });
                 return !AQuestion.Stale();
             },

@@ -36,7 +36,7 @@ public:
 
 signals:
     void finishable(const TFinishability& AAnswer);
-    void found(const std::vector<TAnagramWords>& ABatch);
+    void found(const std::vector<TAnagramResult>& ABatch);
     void searchEnded(const TSearchOutcome& AOutcome);
 
 private:

@@ -144,13 +144,13 @@ void TFormComplete::Restart()
     FJobs->Search(FSentence, Query);
 }
 
-void TFormComplete::Found(const std::vector<std::vector<std::u16string>>& ABatch)
+void TFormComplete::Found(const std::vector<TAnagramResult>& ABatch)
 {
     std::vector<std::u16string> Lines;
     Lines.reserve(ABatch.size());
-    for (const std::vector<std::u16string>& Words : ABatch) {
+    for (const TAnagramResult& Result : ABatch) {
         std::u16string Line;
-        for (const std::u16string& Word : Words)
+        for (const std::u16string& Word : Result.Words)
             Line += (Line.empty() ? u"" : u" ") + Word;
         Lines.push_back(std::move(Line));
     }

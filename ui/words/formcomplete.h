@@ -16,6 +16,7 @@ class TAnagramJobs;
 class TLexicon;
 class TWordListModel;
 class TWordSet;
+struct TAnagramResult;
 struct TSearchOutcome;
 
 // The completions of an attempt: the ways its letters left can be used up
@@ -51,7 +52,7 @@ private:
     // shown, its search starts again on them.
     void SetLexicon(const std::shared_ptr<const TLexicon>& ALexicon);
     void Restart();
-    void Found(const std::vector<std::vector<std::u16string>>& ABatch);
+    void Found(const std::vector<TAnagramResult>& ABatch);
     void Ended(const TSearchOutcome& AOutcome);
     void Choose();
 
