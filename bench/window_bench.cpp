@@ -6,12 +6,15 @@
 #include "config.h"
 #include "window/dialogs.h"
 #include "window/formmain.h"
+#include "words/formcomplete.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -146,6 +149,41 @@ void Composing(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialog
     Report(AWhat, Millis);
 }
 
+// Ctrl+K on the 50-letter sentence with a few of its words typed, until the
+// first completion is listed; Esc closes the list before the next.
+void FirstCompletion(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs)
+{
+    TAnagramEngine Engine;
+    Engine.SetSentence(u"nel mezzo del cammin di nostra vita mi ritrovai per una selva");
+    const std::string Path = AFolder.filePath(QStringLiteral("completing.vbf")).toStdString();
+    Engine.Save(Path);
+    AConfig.SetWordPanel(true);
+    TFormMain Window(AConfig, ADialogs, QString::fromStdString(Path));
+    ShowWindow(Window, true);
+    auto* Editor = Window.findChild<TAnagramEditor*>(QStringLiteral("edtAnagram"));
+    auto* Complete = Window.findChild<QAction*>(QStringLiteral("mnuComplete"));
+    std::vector<double> Millis;
+    for (const QString& Typed :
+         {QString(), QStringLiteral("nel"), QStringLiteral("mezzo"), QStringLiteral("vita"),
+          QStringLiteral("selva"), QStringLiteral("cammino"), QStringLiteral("strada"),
+          QStringLiteral("mai"), QStringLiteral("terra"), QStringLiteral("ritorno")}) {
+        Editor->clear();
+        Editor->setFocus();
+        QTest::keyClicks(Editor, Typed);
+        QApplication::processEvents();
+        QElapsedTimer Timer;
+        Timer.start();
+        Complete->trigger();
+        auto* Box = Window.findChild<TFormComplete*>();
+        if (!QTest::qWaitFor([&] { return Box && Box->List()->model()->rowCount() > 0; }, 30000))
+            std::fprintf(stderr, "no completion of \"%s\"\n", qPrintable(Typed));
+        Millis.push_back(static_cast<double>(Timer.nsecsElapsed()) / 1e6);
+        Box->reject();
+        QApplication::processEvents();
+    }
+    Report("Ctrl+K to the first completion, 50-letter sentence", Millis);
+}
+
 void Opening(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs, int AAttempts,
              int ARuns)
 {
@@ -185,6 +223,7 @@ int main(int argc, char** argv)
     Composing(Folder, Settings, Dialogs, false, "anagram key, composing a 50-letter sentence");
     Composing(Folder, Settings, Dialogs, true,
               "  the same, panel on, can it be finished");
+    FirstCompletion(Folder, Settings, Dialogs);
     Opening(Folder, Settings, Dialogs, 1000, 10);
     Opening(Folder, Settings, Dialogs, 10000, 3);
     Opening(Folder, Settings, Dialogs, 30000, 3);
