@@ -83,6 +83,7 @@ struct TWordsCase
 {
     std::u16string Text;
     std::vector<std::u16string> Words;
+    friend void PrintTo(const TWordsCase& C, std::ostream* Os) { *Os << Utf16ToUtf8(C.Text); }
 };
 
 class TWordsOfTest : public testing::TestWithParam<TWordsCase>
@@ -104,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TWordsCase{u"Cash lost in 'em", {u"Cash", u"lost", u"in", u"em"}},
                     TWordsCase{u"Repeating \"Hello\"", {u"Repeating", u"Hello"}},
                     TWordsCase{u"ài le frasi d'amore…", {u"ài", u"le", u"frasi", u"d'amore"}},
-                    TWordsCase{u"  ", {}}));
+                    TWordsCase{u"- !", {}}));
 
 } // namespace
