@@ -19,11 +19,15 @@ double MillisecondsSince(TClock::time_point AStart)
     return std::chrono::duration<double, std::milli>(TClock::now() - AStart).count();
 }
 
-// Counts the lines of what the program wrote, keeping the last one whole.
+// Counts the lines of what the program wrote, keeping the last one whole,
+// and all of them when asked.
 class TLineReader
 {
 public:
-    TLineReader(TProgramRun& ARun, std::size_t AMaxLines) : FRun(ARun), FMaxLines(AMaxLines) {}
+    TLineReader(TProgramRun& ARun, std::size_t AMaxLines, bool bKeepLines)
+        : FRun(ARun), FMaxLines(AMaxLines), FKeepLines(bKeepLines)
+    {
+    }
 
     // False once the lines wanted have come.
     bool Take(const char* AData, std::size_t ASize)
@@ -37,6 +41,8 @@ public:
             FPartial.append(AData, End);
             FRun.LastLine.swap(FPartial);
             FPartial.clear();
+            if (FKeepLines)
+                FRun.Output.push_back(FRun.LastLine);
             ASize -= static_cast<std::size_t>(End + 1 - AData);
             AData = End + 1;
             if (++FRun.Lines == FMaxLines)
@@ -48,13 +54,14 @@ public:
 private:
     TProgramRun& FRun;
     std::size_t FMaxLines;
+    bool FKeepLines;
     std::string FPartial;
 };
 
 } // namespace
 
 TProgramRun RunProgram(std::vector<std::string> AArgs, std::size_t AMaxLines,
-                       std::chrono::milliseconds ATimeout)
+                       std::chrono::milliseconds ATimeout, bool bKeepLines)
 {
     TProgramRun Run;
     std::vector<char*> Argv;
@@ -77,7 +84,7 @@ TProgramRun RunProgram(std::vector<std::string> AArgs, std::size_t AMaxLines,
         return Run;
     }
 
-    TLineReader Reader(Run, AMaxLines);
+    TLineReader Reader(Run, AMaxLines, bKeepLines);
     std::vector<char> Buffer(64 * 1024);
     bool bKill = false;
     for (;;) {
