@@ -33,6 +33,7 @@ public:
     void Beep() override {}
     bool Confirm(QWidget*, const QString&) override { return true; }
     void ShowMessage(QWidget*, const QString&) override {}
+    QString Choose(QWidget*, const QString&, const QStringList&) override { return {}; }
     void ShowError(QWidget*, const QString& AMessage) override
     {
         std::fprintf(stderr, "error: %s\n", qPrintable(AMessage));

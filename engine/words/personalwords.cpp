@@ -5,6 +5,9 @@
 #include "files/filereading.h"
 #include "files/safefile.h"
 #include "files/textencoding.h"
+#include "letters/blanks.h"
+#include "letters/casefold.h"
+#include "letters/tally.h"
 
 #include <filesystem>
 #include <optional>
@@ -39,6 +42,51 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
     WriteFileAtomically(APath, Old + EncodeTextAs(Added, Encoding));
 }
 
+// The lines of ABody, the bytes after the mark of a text in AEncoding, each
+// with its line end as the file holds it: a removal puts the others back
+// byte for byte.
+std::vector<std::string_view> LinesOf(std::string_view ABody, TTextEncoding AEncoding)
+{
+    const std::size_t Unit = AEncoding == TTextEncoding::teUtf16Le ? 2 : 1;
+    std::vector<std::string_view> Lines;
+    std::size_t Start = 0;
+    for (std::size_t I = 0; I + Unit <= ABody.size(); I += Unit)
+        if (ABody[I] == '\n' && (Unit == 1 || ABody[I + 1] == '\0')) {
+            Lines.push_back(ABody.substr(Start, I + Unit - Start));
+            Start = I + Unit;
+        }
+    if (Start < ABody.size())
+        Lines.push_back(ABody.substr(Start));
+    return Lines;
+}
+
+// What a line does, trimmed as the word lists trim it; nothing for a line
+// without a word.
+std::optional<TPersonalLine> ParseLine(std::u16string_view AText)
+{
+    const std::u16string_view Line = TrimBlanks(AText);
+    const bool bExcluded = Line.starts_with(u'-');
+    const std::u16string_view Word = bExcluded ? TrimBlanks(Line.substr(1)) : Line;
+    if (TallyOf(Word) == TLetters())
+        return std::nullopt;
+    return TPersonalLine{std::u16string(Word), bExcluded};
+}
+
+bool SaysTheSame(const TPersonalLine& ALine, bool bExcluded, std::u16string_view AFolded)
+{
+    return ALine.bExcluded == bExcluded && FoldCase(ALine.Word) == AFolded;
+}
+
+// Calls AVisit with the bytes of each line of AFile, a whole list, and with
+// what the line does.
+template <typename TVisit> void ForEachListLine(std::string_view AFile, TVisit AVisit)
+{
+    const TTextEncoding Encoding = DetectTextEncoding(AFile);
+    for (const std::string_view Line :
+         LinesOf(AFile.substr(ByteOrderMark(Encoding).size()), Encoding))
+        AVisit(Line, ParseLine(DecodeTextAs(Line, Encoding)));
+}
+
 } // namespace
 
 void AddPersonalWord(const std::string& APath, std::u16string_view AWord)
@@ -49,4 +97,41 @@ void AddPersonalWord(const std::string& APath, std::u16string_view AWord)
 void ExcludePersonalWord(const std::string& APath, std::u16string_view AWord)
 {
     AppendLine(APath, u"-" + std::u16string(AWord));
+}
+
+std::vector<TPersonalLine> PersonalLines(const std::string& APath)
+{
+    const std::optional<std::string> File = ReadFileIfExists(APath);
+    std::vector<TPersonalLine> Result;
+    if (!File)
+        return Result;
+    ForEachListLine(*File, [&](std::string_view, const std::optional<TPersonalLine>& ALine) {
+        if (!ALine)
+            return;
+        const std::u16string Folded = FoldCase(ALine->Word);
+        for (const TPersonalLine& Seen : Result)
+            if (SaysTheSame(Seen, ALine->bExcluded, Folded))
+                return;
+        Result.push_back(*ALine);
+    });
+    return Result;
+}
+
+bool RemovePersonalLine(const std::string& APath, const TPersonalLine& ALine)
+{
+    const std::optional<std::string> File = ReadFileIfExists(APath);
+    if (!File)
+        return false;
+    const std::u16string Folded = FoldCase(ALine.Word);
+    std::string Kept(ByteOrderMark(DetectTextEncoding(*File)));
+    bool bRemoved = false;
+    ForEachListLine(*File, [&](std::string_view ABytes, const std::optional<TPersonalLine>& ASaid) {
+        if (ASaid && SaysTheSame(*ASaid, ALine.bExcluded, Folded))
+            bRemoved = true;
+        else
+            Kept += ABytes;
+    });
+    if (bRemoved)
+        WriteFileAtomically(APath, Kept);
+    return bRemoved;
 }

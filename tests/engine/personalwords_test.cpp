@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/fileerror.h"
-#include "words/personalwords.h"
 #include "tempfolder.h"
+#include "words/personalwords.h"
 #include "words/wordlist.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,13 +110,156 @@ TEST(PersonalWordsTest, AFailedWriteLeavesTheListAsItWas)
     TImmutableFolder Locked(Folder.Path());
     if (!LockedFile.Active() || !Locked.Active())
         GTEST_SKIP() << "chattr +i is not available on " << Folder.Path();
-    try {
-        AddPersonalWord(Path, u"casa");
-        FAIL() << "no error";
-    } catch (const EFCreateError& Error) {
-        EXPECT_NE(std::string(Error.what()).find(Path), std::string::npos) << Error.what();
+    const std::vector<std::pair<const char*, std::function<void()>>> Changes = {
+        {"add", [&] { AddPersonalWord(Path, u"casa"); }},
+        {"remove",
+         [&] {
+             RemovePersonalLine(Path, {u"arco", false});
+         }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        try {
+            Change();
+            ADD_FAILURE() << Name << ": no error";
+        } catch (const EFCreateError& Error) {
+            EXPECT_NE(std::string(Error.what()).find(Path), std::string::npos) << Error.what();
+        }
+        EXPECT_EQ(ReadBytes(Path), "arco\n") << Name;
     }
-    EXPECT_EQ(ReadBytes(Path), "arco\n");
+}
+
+struct TLinesCase
+{
+    const char* Name;
+    std::optional<std::string> File; // nothing: no list yet
+    std::vector<TPersonalLine> Expected;
+};
+
+std::ostream& operator<<(std::ostream& AStream, const TLinesCase& ACase)
+{
+    return AStream << ACase.Name;
+}
+
+class PersonalLinesTest : public testing::TestWithParam<TLinesCase>
+{
+};
+
+TEST_P(PersonalLinesTest, ListsEachWordOnceAsTheReaderTakesIt)
+{
+    const TLinesCase& Case = GetParam();
+    TTempFolder Folder;
+    const std::string Path = Folder.File("parole.txt");
+    if (Case.File)
+        WriteBytes(Path, *Case.File);
+    EXPECT_EQ(PersonalLines(Path), Case.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersonalLinesTest,
+    testing::Values(TLinesCase{"NoList", std::nullopt, {}},
+                    TLinesCase{"FirstSpellingOncePerKind",
+                               " Casa \n-cd\ncasa\n\n123\n- CD\n-\ncasa\narco",
+                               {{u"Casa", false}, {u"cd", true}, {u"arco", false}}},
+                    TLinesCase{"AccentMakesAnotherWord",
+                               "citt\xC3\xA0\ncitta\n",
+                               {{u"città", false}, {u"citta", false}}},
+                    // Ċ is 0A 01: the byte of a line end in a code unit that is none.
+                    TLinesCase{"Utf16LeWithCrLf",
+                               Utf16Le(u"t\u00E8\r\n-\u010Airku\r\n"),
+                               {{u"tè", false}, {u"\u010Airku", true}}},
+                    TLinesCase{"Windows1252",
+                               "perch\xE9\r\n-citt\xE0",
+                               {{u"perché", false}, {u"città", true}}}),
+    [](const testing::TestParamInfo<TLinesCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+struct TRemoveCase
+{
+    const char* Name;
+    std::optional<std::string> Old; // nothing: no list yet
+    TPersonalLine Line;
+    std::optional<std::string> Expected; // nothing: still no list
+    bool bRemoved;
+};
+
+std::ostream& operator<<(std::ostream& AStream, const TRemoveCase& ACase)
+{
+    return AStream << ACase.Name;
+}
+
+class PersonalLineRemovalTest : public testing::TestWithParam<TRemoveCase>
+{
+};
+
+TEST_P(PersonalLineRemovalTest, TakesOutTheLinesAndKeepsTheOthersBytes)
+{
+    const TRemoveCase& Case = GetParam();
+    TTempFolder Folder;
+    const std::string Path = Folder.File("parole.txt");
+    if (Case.Old)
+        WriteBytes(Path, *Case.Old);
+    EXPECT_EQ(RemovePersonalLine(Path, Case.Line), Case.bRemoved);
+    if (Case.Expected)
+        EXPECT_EQ(ReadBytes(Path), *Case.Expected);
+    else
+        EXPECT_FALSE(std::filesystem::exists(Path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersonalLineRemovalTest,
+    testing::Values(
+        TRemoveCase{
+            "AddedNotExcluded", "arco\n-casa\ncasa\n", {u"casa", false}, "arco\n-casa\n", true},
+        TRemoveCase{
+            "ExcludedNotAdded", "arco\n-casa\ncasa\n", {u"casa", true}, "arco\ncasa\n", true},
+        // One duplicate left behind would keep the word the user took out.
+        TRemoveCase{"EveryDuplicateInAnyCase",
+                    "casa\narco\nCASA \r\n\t casa\n",
+                    {u"Casa", false},
+                    "arco\n",
+                    true},
+        TRemoveCase{"BlankAndWordlessLinesStay",
+                    "\n  \n123\n-cd\n-\n",
+                    {u"CD", true},
+                    "\n  \n123\n-\n",
+                    true},
+        TRemoveCase{"CrLfAndLastLineWithoutEnd",
+                    "arco\r\n-cd\r\nroma",
+                    {u"cd", true},
+                    "arco\r\nroma",
+                    true},
+        TRemoveCase{"TheLastLineWithoutEnd", "arco\r\nroma", {u"roma", false}, "arco\r\n", true},
+        TRemoveCase{
+            "AccentMakesAnotherWord", "citt\xC3\xA0\n", {u"citta", false}, "citt\xC3\xA0\n", false},
+        TRemoveCase{"NothingSaysIt", "arco\n", {u"arco", true}, "arco\n", false},
+        TRemoveCase{"NoList", std::nullopt, {u"arco", false}, std::nullopt, false},
+        TRemoveCase{"Utf8MarkKept",
+                    "\xEF\xBB\xBF"
+                    "t\xC3\xA8\ncitt\xC3\xA0\n",
+                    {u"città", false},
+                    "\xEF\xBB\xBF"
+                    "t\xC3\xA8\n",
+                    true},
+        TRemoveCase{"Utf16LeWithCrLf",
+                    Utf16Le(u"t\u00E8\r\n-\u010Airku\r\nroma\r\n"),
+                    {u"\u010Birku", true},
+                    Utf16Le(u"t\u00E8\r\nroma\r\n"),
+                    true},
+        TRemoveCase{
+            "Windows1252Kept", "citt\xE0\nperch\xE9\n", {u"perché", false}, "citt\xE0\n", true}),
+    [](const testing::TestParamInfo<TRemoveCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+// Taking out an exclusion gives the word back to the reader.
+TEST(PersonalWordsTest, ARemovedExclusionNoLongerActs)
+{
+    TTempFolder Folder;
+    const std::string Path = Folder.File("parole.txt");
+    ExcludePersonalWord(Path, u"casa");
+    ASSERT_TRUE(RemovePersonalLine(Path, {u"casa", true}));
+    TWordList List;
+    List.Add(u"casa", false);
+    List.AddPersonalFile(Path);
+    ASSERT_EQ(List.Words().size(), 1u);
+    EXPECT_EQ(List.Words()[0].Text, u"casa");
 }
 
 } // namespace

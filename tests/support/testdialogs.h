@@ -22,6 +22,16 @@ public:
         return Answer;
     }
     void ShowMessage(QWidget*, const QString& AMessage) override { Messages.append(AMessage); }
+    QString Choose(QWidget*, const QString& AQuestion, const QStringList& AItems) override
+    {
+        Questions.append(AQuestion);
+        Offered.append(AItems);
+        if (Choices.empty())
+            return {};
+        const QString Choice = Choices.front();
+        Choices.pop_front();
+        return Choice;
+    }
     void ShowError(QWidget*, const QString& AMessage) override { Errors.append(AMessage); }
     QString OpenFileName(QWidget*) override { return NextFile(OpenDialogs); }
     QString SaveFileName(QWidget*) override { return NextFile(SaveDialogs); }
@@ -31,6 +41,10 @@ public:
     QStringList Messages;
     QStringList Errors;
     std::deque<bool> Answers;
+    // The items each choice offered, and the ones taken in turn; an empty
+    // one, or none left, is a cancel.
+    QList<QStringList> Offered;
+    std::deque<QString> Choices;
     // File names the dialogs return, in turn; an empty one is a cancel.
     std::deque<QString> Files;
     int OpenDialogs = 0;

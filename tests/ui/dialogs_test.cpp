@@ -6,6 +6,8 @@
 #include "qttestmain.h"
 #include "testdialogs.h"
 
+#include <QComboBox>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -25,6 +27,8 @@ class DialogsTest : public QObject
 private slots:
     void QuestionsAnswerNoOnEnter_data();
     void QuestionsAnswerNoOnEnter();
+    void ChoiceTakesTheItemOrNothing_data();
+    void ChoiceTakesTheItemOrNothing();
     void UserFailuresShowTheirOwnMessage_data();
     void UserFailuresShowTheirOwnMessage();
     void ProgrammerErrorsAreNotShown_data();
@@ -74,6 +78,41 @@ void DialogsTest::QuestionsAnswerNoOnEnter()
     TQtDialogs Dialogs;
     QCOMPARE(Dialogs.Confirm(nullptr, QStringLiteral("Sei sicuro?")), Answer);
     QCOMPARE(Text, QStringLiteral("Sei sicuro?"));
+}
+
+void DialogsTest::ChoiceTakesTheItemOrNothing_data()
+{
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<QString>("Chosen");
+    QTest::newRow("Enter takes the first") << int(Qt::Key_Return) << QStringLiteral("nostra");
+    QTest::newRow("Down, Enter takes the next") << int(Qt::Key_Down) << QStringLiteral("vita");
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << QString();
+}
+
+void DialogsTest::ChoiceTakesTheItemOrNothing()
+{
+    QFETCH(int, Key);
+    QFETCH(QString, Chosen);
+    QString Text;
+    QTimer::singleShot(0, this, [&] {
+        auto* Box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        Text = Box->labelText();
+        auto* Items = Box->findChild<QComboBox*>();
+        QTest::keyClick(Items, static_cast<Qt::Key>(Key));
+        if (Key == Qt::Key_Down)
+            QTest::keyClick(Items, Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, this, [] {
+        if (auto* Stuck = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+            Stuck->reject();
+    });
+    TQtDialogs Dialogs;
+    QCOMPARE(Dialogs.Choose(nullptr, QStringLiteral("Quale?"),
+                            {QStringLiteral("nostra"), QStringLiteral("vita")}),
+             Chosen);
+    QCOMPARE(Text, QStringLiteral("Quale?"));
 }
 
 // The texts are the platform's, word for word, as they always were.

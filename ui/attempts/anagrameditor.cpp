@@ -97,17 +97,24 @@ void TAnagramEditor::Select(int AStart, int ALength)
     setTextCursor(Cursor);
 }
 
-QString TAnagramEditor::SelectedWord() const
+QStringList TAnagramEditor::SelectedWords() const
 {
-    QString Word = textCursor().selectedText().simplified();
-    const auto Loose = [](QChar C) {
+    const auto Parts = [](QChar C) {
         return C.isSpace() || (C.isPunct() && C != u'\'' && C != u'\u2019');
     };
-    while (!Word.isEmpty() && Loose(Word.front()))
-        Word.remove(0, 1);
-    while (!Word.isEmpty() && Loose(Word.back()))
-        Word.chop(1);
-    return TallyOf(Word.toStdU16String()) == TLetters() ? QString() : Word;
+    const QString Text = textCursor().selectedText();
+    QStringList Words;
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I <= Text.size(); ++I) {
+        if (I < Text.size() && !Parts(Text.at(I)))
+            continue;
+        const QString Word = Text.mid(Start, I - Start);
+        Start = I + 1;
+        if (TallyOf(Word.toStdU16String()) != TLetters() &&
+            !Words.contains(Word, Qt::CaseInsensitive))
+            Words.append(Word);
+    }
+    return Words;
 }
 
 void TAnagramEditor::HighlightLetter(QChar ALetter)

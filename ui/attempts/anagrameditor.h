@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
@@ -34,9 +35,10 @@ public:
 
     // Selects ALength characters from AStart, the caret at the end.
     void Select(int AStart, int ALength);
-    // The selection as one word, without the blanks and punctuation around
-    // it (an apostrophe stays: "po'" is a word); empty when it holds no letter.
-    QString SelectedWord() const;
+    // The words of the selection, parted by blanks and punctuation (an
+    // apostrophe belongs to its word: "po'", "dell'arte"), in order and each
+    // once without regard to case; a part without a letter is no word.
+    QStringList SelectedWords() const;
 
     // Marks the characters at these positions (counted as QTextCursor
     // positions; a line break is one) white bold on red, without touching

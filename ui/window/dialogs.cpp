@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -28,6 +29,14 @@ void TQtDialogs::Beep()
 void TQtDialogs::ShowMessage(QWidget* AParent, const QString& AMessage)
 {
     QMessageBox::information(AParent, QStringLiteral("Verbanto"), AMessage);
+}
+
+QString TQtDialogs::Choose(QWidget* AParent, const QString& AQuestion, const QStringList& AItems)
+{
+    bool bChosen = false;
+    const QString Item = QInputDialog::getItem(AParent, QStringLiteral("Verbanto"), AQuestion,
+                                               AItems, 0, false, &bChosen);
+    return bChosen ? Item : QString();
 }
 
 void TQtDialogs::ShowError(QWidget* AParent, const QString& AMessage)

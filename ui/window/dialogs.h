@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 class QWidget;
@@ -18,6 +19,9 @@ public:
     virtual bool Confirm(QWidget* AParent, const QString& AQuestion) = 0;
     // A plain message box with an OK button.
     virtual void ShowMessage(QWidget* AParent, const QString& AMessage) = 0;
+    // One of AItems, picked from a list under AQuestion; empty when cancelled.
+    virtual QString Choose(QWidget* AParent, const QString& AQuestion,
+                           const QStringList& AItems) = 0;
     // The standard error box with one message.
     virtual void ShowError(QWidget* AParent, const QString& AMessage) = 0;
     // The full path of the document chosen, or empty when cancelled.
@@ -34,6 +38,7 @@ public:
     void Beep() override;
     bool Confirm(QWidget* AParent, const QString& AQuestion) override;
     void ShowMessage(QWidget* AParent, const QString& AMessage) override;
+    QString Choose(QWidget* AParent, const QString& AQuestion, const QStringList& AItems) override;
     void ShowError(QWidget* AParent, const QString& AMessage) override;
     QString OpenFileName(QWidget* AParent) override;
     QString SaveFileName(QWidget* AParent) override;

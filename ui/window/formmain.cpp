@@ -14,6 +14,7 @@
 #include "window/fileassociation.h"
 #include "window/formabout.h"
 #include "words/formcomplete.h"
+#include "words/formpersonalwords.h"
 #include "attempts/letterboard.h"
 #include "window/programicon.h"
 #include "attempts/sizetable.h"
@@ -177,11 +178,8 @@ QWidget* TFormMain::SetupBottomPanel()
     connect(edtAnagram, &QWidget::customContextMenuRequested, this,
             &TFormMain::edtAnagramContextMenu);
     connect(edtAnagram, &QTextEdit::selectionChanged, this,
-            [this] { mnuAddPersonalWord->setEnabled(!edtAnagram->SelectedWord().isEmpty()); });
-    connect(mnuAddPersonalWord, &QAction::triggered, this, [this] {
-        if (const QString Word = edtAnagram->SelectedWord(); !Word.isEmpty())
-            FWords->AddPersonalWord(Word.toStdU16String());
-    });
+            [this] { mnuAddPersonalWord->setEnabled(!edtAnagram->SelectedWords().isEmpty()); });
+    connect(mnuAddPersonalWord, &QAction::triggered, this, &TFormMain::mnuAddPersonalWordClick);
     return panBottom;
 }
 
@@ -265,6 +263,8 @@ void TFormMain::SetupMenus()
     connect(AddAction(Utilities, "mnuComplete", QStringLiteral("&Completa l'anagramma..."),
                       QKeySequence(Qt::CTRL | Qt::Key_K)),
             &QAction::triggered, this, &TFormMain::mnuCompleteClick);
+    connect(AddAction(Utilities, "mnuPersonalWords", QStringLiteral("P&arole personali...")),
+            &QAction::triggered, this, &TFormMain::mnuPersonalWordsClick);
     Utilities->addSeparator();
     connect(AddAction(Utilities, "mnuAddAssociation",
                       QStringLiteral("A&ssocia questo programma con i file *.vbf")),
@@ -600,11 +600,34 @@ void TFormMain::KeepWordPanelWidth()
         FConfig.SetWordPanelWidth(panWords->width());
 }
 
+// One word a line: of a selection of several, the user says which.
+void TFormMain::mnuAddPersonalWordClick()
+{
+    const QStringList Words = edtAnagram->SelectedWords();
+    const QString Word =
+        Words.size() > 1
+            ? FDialogs.Choose(this,
+                              QStringLiteral("La selezione contiene pi\u00F9 parole: quale "
+                                             "aggiungere alle parole personali?"),
+                              Words)
+            : Words.value(0);
+    if (!Word.isEmpty() && FWords->AddPersonalWord(Word.toStdU16String()))
+        FDialogs.ShowMessage(
+            this, QStringLiteral("\u00AB%1\u00BB aggiunta alle parole personali").arg(Word));
+}
+
+void TFormMain::mnuPersonalWordsClick()
+{
+    if (!dlgPersonalWords)
+        dlgPersonalWords = new TFormPersonalWords(*FWords, FDialogs, this);
+    dlgPersonalWords->Open();
+}
+
 void TFormMain::edtAnagramContextMenu(const QPoint& APosition)
 {
     const std::unique_ptr<QMenu> Menu(edtAnagram->createStandardContextMenu());
     Menu->addSeparator();
-    mnuAddPersonalWord->setEnabled(!edtAnagram->SelectedWord().isEmpty());
+    mnuAddPersonalWord->setEnabled(!edtAnagram->SelectedWords().isEmpty());
     Menu->addAction(mnuAddPersonalWord);
     Menu->exec(edtAnagram->viewport()->mapToGlobal(APosition));
 }

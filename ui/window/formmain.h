@@ -23,6 +23,7 @@ class TConfig;
 class TDialogs;
 class TDocumentCommands;
 class TFormComplete;
+class TFormPersonalWords;
 class TLetterBoard;
 class TWordPanel;
 class TWordSet;
@@ -98,6 +99,8 @@ private:
     void CompleteInNewTab(const QString& AWords);
     void KeepWordPanelWidth();
     void edtAnagramContextMenu(const QPoint& APosition);
+    void mnuAddPersonalWordClick();
+    void mnuPersonalWordsClick();
 
     TConfig& FConfig;
     TDialogs& FDialogs;
@@ -124,5 +127,6 @@ private:
     QAction* mnuWordPanel;
     // Made the first time it is asked for, then kept.
     TFormComplete* dlgComplete = nullptr;
+    TFormPersonalWords* dlgPersonalWords = nullptr;
     QAction* mnuAddPersonalWord;
 };

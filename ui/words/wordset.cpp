@@ -47,9 +47,9 @@ void TWordSet::LoadOrRetry()
         Start();
 }
 
-void TWordSet::AddPersonalWord(const std::u16string& AWord)
+bool TWordSet::AddPersonalWord(const std::u16string& AWord)
 {
-    ChangePersonalList([&](const std::string& APath) { ::AddPersonalWord(APath, AWord); });
+    return ChangePersonalList([&](const std::string& APath) { ::AddPersonalWord(APath, AWord); });
 }
 
 void TWordSet::ExcludePersonalWord(const std::u16string& AWord)
@@ -57,15 +57,27 @@ void TWordSet::ExcludePersonalWord(const std::u16string& AWord)
     ChangePersonalList([&](const std::string& APath) { ::ExcludePersonalWord(APath, AWord); });
 }
 
-template <typename TChange> void TWordSet::ChangePersonalList(TChange&& AChange)
+std::vector<TPersonalLine> TWordSet::PersonalLines() const
+{
+    return ::PersonalLines(PersonalWordListPath());
+}
+
+bool TWordSet::RemovePersonalLine(const TPersonalLine& ALine)
+{
+    return ChangePersonalList(
+        [&](const std::string& APath) { ::RemovePersonalLine(APath, ALine); });
+}
+
+template <typename TChange> bool TWordSet::ChangePersonalList(TChange&& AChange)
 {
     try {
         AChange(PersonalWordListPath());
     } catch (...) {
         emit failed(QString::fromStdString(UserErrorMessage(std::current_exception())));
-        return;
+        return false;
     }
     Reload();
+    return true;
 }
 
 // Words nobody asked for yet are read fresh when they are.

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "newestquestion.h"
+#include "words/personalwords.h"
 #include "words/wordlist.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TConfig;
 class TLexicon;
@@ -34,9 +36,14 @@ public:
     // may be there now.
     void LoadOrRetry();
     // Appends "word" or "-word" to the personal list, then reads the words
-    // again; a failure is reported through failed.
-    void AddPersonalWord(const std::u16string& AWord);
+    // again; a failure is reported through failed. True once written.
+    bool AddPersonalWord(const std::u16string& AWord);
     void ExcludePersonalWord(const std::u16string& AWord);
+    // What the personal list adds and excludes. Throws EFOpenError naming it.
+    std::vector<TPersonalLine> PersonalLines() const;
+    // Takes the lines that say ALine out of the personal list, then reads
+    // the words again; a failure is reported through failed. True once done.
+    bool RemovePersonalLine(const TPersonalLine& ALine);
 
     // The words read; null until they are, or when they could not be.
     const std::shared_ptr<const TLexicon>& Lexicon() const { return FLexicon; }
@@ -66,7 +73,7 @@ private:
     void Start();
     void Loaded(std::shared_ptr<const TLexicon> ALexicon, int AAverageVowels);
     void LoadFailed(const QString& AMessage);
-    template <typename TChange> void ChangePersonalList(TChange&& AChange);
+    template <typename TChange> bool ChangePersonalList(TChange&& AChange);
 
     const TConfig& FConfig;
     const std::string FSystemList;
