@@ -71,7 +71,8 @@ const char* NameOf(TOrder AOrder)
     return AOrder == TOrder::An ? "an" : "verbanto";
 }
 
-using TResults = std::vector<std::vector<std::u16string>>;
+// Each row's spellings: the one shown first, then those it stands for.
+using TResults = std::vector<std::vector<TAnagramWords>>;
 
 std::shared_ptr<const TLexicon> LexiconOf(const std::string& ALanguage)
 {
@@ -122,10 +123,14 @@ TResults VerbantoResults(const std::string& ALanguage, const std::u16string& ASu
     // Each result begins with the typed word, as typed.
     const std::size_t Typed = ATyped.empty() ? 0 : 1;
     TResults Results;
-    Search.Run(Query, [&](std::vector<TAnagramWords>&& ABatch) {
-        for (TAnagramWords& Words : ABatch) {
-            Words.erase(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(Typed));
-            Results.push_back(std::move(Words));
+    Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
+        for (TAnagramResult& Result : ABatch) {
+            std::vector<TAnagramWords>& Row = Results.emplace_back();
+            Row.push_back(std::move(Result.Words));
+            for (TAnagramWords& Also : Result.Also)
+                Row.push_back(std::move(Also));
+            for (TAnagramWords& Words : Row)
+                Words.erase(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(Typed));
         }
         return true;
     });
@@ -153,7 +158,7 @@ TResults AnResults(const std::string& ALanguage, const std::u16string& ASubject,
     const TProgramRun Run = RunProgram(Args, 0, SearchCap, true);
     TResults Results;
     for (const std::string& Line : Run.Output)
-        Results.push_back(WordsOf(Utf8ToUtf16Replacing(Line)));
+        Results.push_back({WordsOf(Utf8ToUtf16Replacing(Line))});
     return Results;
 }
 
@@ -164,14 +169,15 @@ TResults Results(TOrder AOrder, const std::string& ALanguage, const std::u16stri
                                 : VerbantoResults(ALanguage, ASubject, ATyped, ALimit);
 }
 
-// From 1, where AResults holds AWanted's words in any order; none if not.
+// From 1, the row one of whose spellings holds AWanted's words in any order; none if not.
 std::optional<std::size_t> PositionOf(const TResults& AResults,
                                       const std::vector<std::u16string>& AWanted)
 {
     const std::vector<std::u16string> Wanted = NormalizedWords(AWanted);
     for (std::size_t I = 0; I < AResults.size(); ++I)
-        if (NormalizedWords(AResults[I]) == Wanted)
-            return I + 1;
+        for (const TAnagramWords& Spelling : AResults[I])
+            if (NormalizedWords(Spelling) == Wanted)
+                return I + 1;
     return std::nullopt;
 }
 
