@@ -12,6 +12,7 @@
 #include "search/anagramsearch.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
+#include "words/language.h"
 #include "words/lexicon.h"
 #include "words/wordlist.h"
 
@@ -81,6 +82,8 @@ struct TArguments
     std::vector<std::u16string> Attempts;
     TLetterOrder Order;
     std::vector<std::string> Dictionaries;
+    // Nothing: the language of the settings.
+    std::optional<TLanguage> Language;
     std::size_t Limit = 0;
     bool bEachLine = false;
     uint32_t MaxWords = 0;
@@ -114,6 +117,12 @@ const TOption Options[] = {
     {"--dictionary", true,
      [](std::string_view, const std::string& AValue, TArguments& A) {
          A.Dictionaries.push_back(AValue);
+     }},
+    {"--language", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.Language = LanguageOfCode(AValue);
+         if (!A.Language)
+             throw EUsage(std::string(AName) + " takes it or en, not '" + AValue + "'");
      }},
     {"--limit", true,
      [](std::string_view AName, const std::string& AValue, TArguments& A) {
@@ -283,10 +292,14 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
     Engine.Save(AArgs[2]);
 }
 
+// The words of the lists given, else of the program's own word set, in the
+// language given, else the settings' one; it holds for named lists too.
 TWordList WordListFor(const TArguments& AArguments)
 {
+    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage();
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(ConfiguredWordListPath(), PersonalWordListPath());
+        return DefaultWordList(ConfiguredWordListPath(Language), PersonalWordListPath(),
+                               Language);
     TWordList List;
     for (const std::string& Path : AArguments.Dictionaries)
         List.AddListFile(Path);
@@ -329,7 +342,8 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
     TArguments Defaults;
     Defaults.Limit = 200;
     const TArguments Arguments =
-        ParsedArguments(AArgs, 1, {"--dictionary", "--limit", "--each-line"}, true, Defaults);
+        ParsedArguments(AArgs, 1, {"--dictionary", "--language", "--limit", "--each-line"},
+                        true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
@@ -402,7 +416,8 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
     Defaults.Limit = 1000;
     const TArguments Arguments = ParsedArguments(
         AArgs, 1,
-        {"--dictionary", "--limit", "--max-words", "--min-length", "--contain", "--timeout-ms"},
+        {"--dictionary", "--language", "--limit", "--max-words", "--min-length", "--contain",
+         "--timeout-ms"},
         true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
         throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
@@ -465,19 +480,27 @@ const TCommand Commands[] = {
      RunNew},
     {"convert", "convert IN OUT", "read a document in any layout, write the current one",
      RunConvert},
-    {"words", "words [--dictionary FILE]... [--limit N] [--each-line] SENTENCE [ATTEMPT]",
+    {"words",
+     "words [--dictionary FILE]... [--language it|en] [--limit N]\n"
+     "      [--each-line] SENTENCE [ATTEMPT]",
      "print, as one JSON object, how many words fit the\n"
      "letters still free, the best of them (200, or N;\n"
      "0 for all) and the percent of vowels among those\n"
-     "letters. Without --dictionary the words are those\n"
-     "of the list chosen in the program's options (else\n"
-     "/usr/share/dict/italian), the personal list\n"
-     "parole.txt and a, e, è, i, o. --each-line reads\n"
-     "one ATTEMPT per line of standard input and prints\n"
-     "one object per line",
+     "letters. The language is the program's option\n"
+     "(else it) unless --language names it. Without\n"
+     "--dictionary the words are those of the list\n"
+     "chosen in the program's options (else the\n"
+     "language's: /usr/share/dict/italian, or\n"
+     "american-english, else british-english), the\n"
+     "personal list parole.txt and, for it, a, e, è, i,\n"
+     "o. Acronyms (entries that begin with two capitals:\n"
+     "CD, ABCs) are left out of every list but\n"
+     "parole.txt. --each-line reads one ATTEMPT per line\n"
+     "of standard input and prints one object per line",
      RunWords},
     {"anagrams",
-     "anagrams [--dictionary FILE]... [--max-words N] [--min-length N]\n"
+     "anagrams [--dictionary FILE]... [--language it|en]\n"
+     "         [--max-words N] [--min-length N]\n"
      "         [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]",
      "print the anagrams of the letters still free,\n"
      "one JSON object {\"words\": [...]} per line, the\n"

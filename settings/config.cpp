@@ -26,10 +26,14 @@ int32_t ReadInteger(const TIniFile& AIni, std::u16string_view AKey, int32_t ADef
     return ParseConfigInteger(QString::fromStdU16String(Value)).value_or(ADefault);
 }
 
+std::u16string Ascii16(std::string_view AText)
+{
+    return std::u16string(AText.begin(), AText.end());
+}
+
 std::u16string Number(int32_t AValue)
 {
-    const std::string Digits = std::to_string(AValue);
-    return std::u16string(Digits.begin(), Digits.end());
+    return Ascii16(std::to_string(AValue));
 }
 
 int DigitValue(char16_t C)
@@ -112,6 +116,7 @@ std::span<const TConfig::TKey> TConfig::Keys()
         {u"FORMHEIGHT", kgForm, &TConfig::FFormHeight},
         {u"SPLITTER", kgForm, &TConfig::FSplitter},
         {WordListKey, kgOptions, &TConfig::FWordList},
+        {LanguageKey, kgOptions, &TConfig::FLanguage},
         {u"WORDPANEL", kgWordPanel, &TConfig::FWordPanel, 1},
         {u"WORDPANELWIDTH", kgWordPanel, &TConfig::FWordPanelWidth},
     };
@@ -128,6 +133,8 @@ void TConfig::Read()
                 using TField = std::remove_reference_t<decltype(Field)>;
                 if constexpr (std::is_same_v<TField, QString>)
                     Field = QString::fromStdU16String(PathSetting(Ini, Key.Name));
+                else if constexpr (std::is_same_v<TField, TLanguage>)
+                    Field = LanguageSetting(Ini);
                 else if constexpr (std::is_same_v<TField, bool>)
                     Field = ReadInteger(Ini, Key.Name, Key.Default) != 0;
                 else
@@ -147,8 +154,11 @@ std::vector<TConfig::TKeyValue> TConfig::GroupValues(TKeyGroup AGroup) const
         std::visit(
             [&](auto AField) {
                 const auto& Field = this->*AField;
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Field)>, QString>)
+                using TField = std::remove_cvref_t<decltype(Field)>;
+                if constexpr (std::is_same_v<TField, QString>)
                     Values.push_back({Key.Name, Field.toStdU16String()});
+                else if constexpr (std::is_same_v<TField, TLanguage>)
+                    Values.push_back({Key.Name, Ascii16(LanguageCode(Field))});
                 else // an integer, a flag as 1 or 0
                     Values.push_back({Key.Name, Number(static_cast<int32_t>(Field))});
             },
@@ -159,7 +169,8 @@ std::vector<TConfig::TKeyValue> TConfig::GroupValues(TKeyGroup AGroup) const
 
 TConfigOptions TConfig::Options() const
 {
-    return {FColorVowels, FColorConsonants, FColorExcess, FAllowExcess, FFontSize, FWordList};
+    return {FColorVowels, FColorConsonants, FColorExcess, FAllowExcess,
+            FFontSize,    FWordList,        FLanguage};
 }
 
 void TConfig::SaveForm()
@@ -176,19 +187,24 @@ void TConfig::SaveWordPanel()
 
 void TConfig::StoreOptions(const TConfigOptions& AOptions)
 {
-    const bool WordListChanges = AOptions.WordList != FWordList;
+    const bool WordListChanges = AOptions.WordList != FWordList || AOptions.Language != FLanguage;
     // The system's list needs no key; one named before is cleared, and one
-    // that another running copy named meanwhile is left alone.
+    // that another running copy named meanwhile is left alone. The same for
+    // the default language.
     const bool WordListNamed = !FWordList.isEmpty() || !AOptions.WordList.isEmpty();
+    const bool LanguageNamed = FLanguage != DefaultLanguage || AOptions.Language != DefaultLanguage;
     FColorVowels = AOptions.ColorVowels;
     FColorConsonants = AOptions.ColorConsonants;
     FColorExcess = AOptions.ColorExcess;
     FAllowExcess = AOptions.AllowExcess;
     FFontSize = AOptions.FontSize;
     FWordList = AOptions.WordList;
+    FLanguage = AOptions.Language;
     std::vector<TKeyValue> Values = GroupValues(TKeyGroup::kgOptions);
-    if (!WordListNamed)
-        std::erase_if(Values, [](const TKeyValue& AValue) { return AValue.Name == WordListKey; });
+    std::erase_if(Values, [&](const TKeyValue& AValue) {
+        return (AValue.Name == WordListKey && !WordListNamed) ||
+               (AValue.Name == LanguageKey && !LanguageNamed);
+    });
     const bool Written = WriteKeys(Values);
     // The fields hold the new values whether or not they reached the file,
     // so the window shows them either way.

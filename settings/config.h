@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/fileerror.h"
+#include "words/language.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,7 @@ struct TConfigOptions
     int32_t FontSize;
     // Empty for the system's list.
     QString WordList = {};
+    TLanguage Language = DefaultLanguage;
 };
 
 // The user's preferences and the main window's last geometry, read once
@@ -70,6 +72,9 @@ public:
 
     // The word list chosen in the options; empty for the system's list.
     const QString& WordList() const { return FWordList; }
+    // The language of the words: it picks the system's list and ranks the
+    // words of whichever list is read.
+    TLanguage Language() const { return FLanguage; }
     bool WordPanel() const { return FWordPanel; }
     void SetWordPanel(bool AValue) { FWordPanel = AValue; }
     int32_t WordPanelWidth() const { return FWordPanelWidth; }
@@ -83,9 +88,10 @@ public:
     // Writes whether the word panel is shown and its width, in the same way.
     void SaveWordPanel();
     // Takes the values confirmed in the options dialog, writes the five
-    // option keys and the word list's (unless no list was named before or
-    // now), raises OnConfigChanged and then the signals; EConfigWriteError
-    // follows them once if any key failed.
+    // option keys, the word list's (unless no list was named before or now)
+    // and the language's (unless Italian was chosen before and now), raises
+    // OnConfigChanged and then the signals; EConfigWriteError follows them
+    // once if any key failed.
     void StoreOptions(const TConfigOptions& AOptions);
 
 signals:
@@ -93,22 +99,30 @@ signals:
     // OnConfigChanged: for everything that shows them.
     void OptionsChanged();
     // Only when the confirmation named another word list (or the system's
-    // instead of one): for whatever holds the words read from it.
+    // instead of one), or another language, which brings its own system list
+    // and ranking: for whatever holds the words read from it.
     void WordListChanged();
 
 private:
     // When a key is written: with the options, the window's geometry or
     // the word panel.
-    enum class TKeyGroup { kgOptions, kgForm, kgWordPanel };
+    enum class TKeyGroup
+    {
+        kgOptions,
+        kgForm,
+        kgWordPanel
+    };
     // A key of section "MAIN" with the field that holds it; the field's type
     // is the key's kind. Integers and flags take the default when the file
     // has no number for them, integers are kept between Lowest and Highest,
-    // and a path is empty when the file names none.
+    // a path is empty when the file names none, and a language is Italian
+    // unless the file names another.
     struct TKey
     {
         std::u16string_view Name;
         TKeyGroup Group;
-        std::variant<int32_t TConfig::*, bool TConfig::*, QString TConfig::*> Field;
+        std::variant<int32_t TConfig::*, bool TConfig::*, QString TConfig::*, TLanguage TConfig::*>
+            Field;
         int32_t Default = 0;
         int32_t Lowest = std::numeric_limits<int32_t>::min();
         int32_t Highest = std::numeric_limits<int32_t>::max();
@@ -138,6 +152,7 @@ private:
     int32_t FSplitter;
     int32_t FFontSize;
     QString FWordList;
+    TLanguage FLanguage;
     bool FWordPanel;
     int32_t FWordPanelWidth;
 };

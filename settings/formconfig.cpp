@@ -3,11 +3,12 @@
 
 #include "colorbutton.h"
 #include "messagelabel.h"
-#include "words/wordlist.h"
 #include "wordlistcounter.h"
+#include "words/language.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,7 +27,7 @@ namespace {
 // The designed sizes, kept as the smallest the dialog and its parts take:
 // the word list's frame was added below the others.
 constexpr int ClientWidth = 310;
-constexpr int WordListHeight = 160;
+constexpr int WordListHeight = 200;
 constexpr int ClientHeight = 440 + WordListHeight;
 constexpr int BottomHeight = 81;
 // An error names the file in full and says what is wrong.
@@ -134,18 +135,24 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     auto* WordList = new QGridLayout(gbWordList);
     WordList->setContentsMargins(16, 8, 16, 8);
     WordList->setColumnStretch(0, 1);
+    lblLanguage = Named(new QLabel(QStringLiteral("Lingua delle parole"), gbWordList),
+                        QStringLiteral("lblLanguage"));
+    cmbLanguage = Named(new QComboBox(gbWordList), QStringLiteral("cmbLanguage"));
+    // In the order of TLanguage, so an item's index is its language.
+    cmbLanguage->addItems({QStringLiteral("Italiano"), QStringLiteral("Inglese")});
+    lblLanguage->setBuddy(cmbLanguage);
     edtWordList = Named(new QLineEdit(gbWordList), QStringLiteral("edtWordList"));
-    edtWordList->setPlaceholderText(QString::fromUtf8(SystemWordListPath) +
-                                    QStringLiteral(" (predefinito)"));
     btnWordList = Named(new QPushButton(QStringLiteral("Sfoglia..."), gbWordList),
                         QStringLiteral("btnWordList"));
     lblWordCount =
         Named(new TMessageLabel(WordCountLines, gbWordList), QStringLiteral("lblWordCount"));
     // The path and the message take the whole width: they are the longest
     // texts of the dialog.
-    WordList->addWidget(edtWordList, 0, 0, 1, 2);
-    WordList->addWidget(btnWordList, 1, 1);
-    WordList->addWidget(lblWordCount, 2, 0, 1, 2);
+    WordList->addWidget(lblLanguage, 0, 0);
+    WordList->addWidget(cmbLanguage, 0, 1);
+    WordList->addWidget(edtWordList, 1, 0, 1, 2);
+    WordList->addWidget(btnWordList, 2, 1);
+    WordList->addWidget(lblWordCount, 3, 0, 1, 2);
     Main->addWidget(gbWordList);
     Main->addStretch(1);
 
@@ -185,8 +192,9 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     connect(FWordCounter, &TWordListCounter::Counted, this, &TFormConfig::WordsCounted);
     connect(btnWordList, &QPushButton::clicked, this, &TFormConfig::BrowseWordList);
     connect(edtWordList, &QLineEdit::textChanged, this, &TFormConfig::WordListEdited);
-    // The system's list unless SetOptions names another.
-    WordListEdited();
+    connect(cmbLanguage, &QComboBox::currentIndexChanged, this, &TFormConfig::LanguageChosen);
+    // Italian's system list unless SetOptions names another.
+    LanguageChosen();
 }
 
 TConfigOptions TFormConfig::Options() const
@@ -194,6 +202,7 @@ TConfigOptions TFormConfig::Options() const
     TConfigOptions Result{btnColorVowels->Color(), btnColorConsonants->Color(),
                           btnColorExcess->Color(), chkAllowExcess->isChecked(), FontSizeIndex()};
     Result.WordList = edtWordList->text().trimmed();
+    Result.Language = ChosenLanguage();
     return Result;
 }
 
@@ -205,6 +214,12 @@ void TFormConfig::SetOptions(const TConfigOptions& AOptions)
     chkAllowExcess->setChecked(AOptions.AllowExcess);
     SetFontSizeIndex(AOptions.FontSize);
     edtWordList->setText(AOptions.WordList);
+    cmbLanguage->setCurrentIndex(static_cast<int>(AOptions.Language));
+}
+
+TLanguage TFormConfig::ChosenLanguage() const
+{
+    return static_cast<TLanguage>(cmbLanguage->currentIndex());
 }
 
 int TFormConfig::FontSizeIndex() const
@@ -231,17 +246,26 @@ void TFormConfig::BrowseWordList()
         return;
     const QString Current = edtWordList->text().trimmed();
     const QString Folder =
-        QFileInfo(Current.isEmpty() ? QString::fromUtf8(SystemWordListPath) : Current)
+        QFileInfo(Current.isEmpty() ? QString::fromStdString(SystemWordListFor(ChosenLanguage()))
+                                    : Current)
             .absolutePath();
     const QString Chosen = WordListDialog(this, Folder);
     if (!Chosen.isEmpty())
         edtWordList->setText(Chosen);
 }
 
+// An empty field stands for the language's system list, and says which.
+void TFormConfig::LanguageChosen()
+{
+    edtWordList->setPlaceholderText(QString::fromStdString(SystemWordListFor(ChosenLanguage())) +
+                                    QStringLiteral(" (predefinito)"));
+    WordListEdited();
+}
+
 void TFormConfig::WordListEdited()
 {
     lblWordCount->SetMessage(QStringLiteral("Lettura\u2026"));
-    FWordCounter->Count(edtWordList->text().trimmed());
+    FWordCounter->Count(edtWordList->text().trimmed(), ChosenLanguage());
 }
 
 void TFormConfig::WordsCounted(const TWordCount& ACount)

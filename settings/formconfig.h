@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -20,9 +21,9 @@ class TWordListCounter;
 struct TWordCount;
 
 // The options dialog: the three letter colours, the default for excess
-// letters, the font-size step and the word list, with how many words the
-// program would read. It only holds values; ShowForm fills it and takes the
-// values back after OK.
+// letters, the font-size step, the words' language and the word list, with
+// how many words the program would read. It only holds values; ShowForm
+// fills it and takes the values back after OK.
 class TFormConfig : public QDialog
 {
     Q_OBJECT
@@ -41,7 +42,9 @@ public:
     std::function<QString(QWidget* AParent, const QString& AFolder)> WordListDialog;
 
 private:
+    TLanguage ChosenLanguage() const;
     void BrowseWordList();
+    void LanguageChosen();
     void WordListEdited();
     void WordsCounted(const TWordCount& ACount);
 
@@ -57,6 +60,8 @@ private:
     QGroupBox* rgFontSize;
     QButtonGroup* FFontSizeItems;
     QGroupBox* gbWordList;
+    QLabel* lblLanguage;
+    QComboBox* cmbLanguage;
     QLineEdit* edtWordList;
     QPushButton* btnWordList;
     TMessageLabel* lblWordCount;

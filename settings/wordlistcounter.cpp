@@ -13,10 +13,11 @@
 namespace {
 
 // Runs on the worker: nothing here may touch the dialog.
-TWordCount CountWords(const std::string& AListPath, const std::string& APersonalPath)
+TWordCount CountWords(const std::string& AListPath, const std::string& APersonalPath,
+                      TLanguage ALanguage)
 {
     try {
-        return {DefaultWordList(AListPath, APersonalPath).Size(), {}};
+        return {DefaultWordList(AListPath, APersonalPath, ALanguage).Size(), {}};
     } catch (const std::bad_alloc&) {
         return {std::nullopt, QStringLiteral("Out of memory")};
     } catch (...) {
@@ -40,12 +41,12 @@ QString WordCountText(const TWordCount& ACount)
 
 TWordListCounter::TWordListCounter(QObject* AParent) : QObject(AParent) {}
 
-void TWordListCounter::Count(const QString& ASetting)
+void TWordListCounter::Count(const QString& ASetting, TLanguage ALanguage)
 {
     // Whatever was asked before is answered no more, from now on.
     FQuestions.Cancel();
     const bool bQueued = FPending.has_value();
-    FPending = ASetting;
+    FPending = TSetting{ASetting, ALanguage};
     // A dialog fills its field right after it is made: only the value that
     // stands when the event loop runs is read. A read cannot be stopped
     // halfway; a newer question waits for it, and only the newest of those
@@ -57,11 +58,12 @@ void TWordListCounter::Count(const QString& ASetting)
 void TWordListCounter::AskPending()
 {
     // The worker only ever holds its own copies of the paths.
-    const std::string ListPath = WordListPath(FPending->toStdU16String());
+    const TLanguage Language = FPending->Language;
+    const std::string ListPath = WordListPath(FPending->WordList.toStdU16String(), Language);
     const std::string PersonalPath = PersonalWordListPath();
     FPending.reset();
-    FQuestions.Ask([this, ListPath, PersonalPath](const TQuestion& AQuestion) {
-        const TWordCount Result = CountWords(ListPath, PersonalPath);
+    FQuestions.Ask([this, ListPath, PersonalPath, Language](const TQuestion& AQuestion) {
+        const TWordCount Result = CountWords(ListPath, PersonalPath, Language);
         AQuestion.Answer([this, Result] { emit Counted(Result); });
     });
 }

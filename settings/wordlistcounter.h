@@ -2,6 +2,7 @@
 #pragma once
 
 #include "newestquestion.h"
+#include "words/language.h"
 
 #include <QObject>
 #include <QString>
@@ -19,18 +20,19 @@ struct TWordCount
 QString WordCountText(const TWordCount& ACount);
 
 // Counts the words of the program's default word set, with the list that a
-// WORDLIST setting names and the personal list, on a worker thread: reading
-// a large list takes longer than a keystroke.
+// WORDLIST setting names (or the language's system list) and the personal
+// list, on a worker thread: reading a large list takes longer than a
+// keystroke.
 class TWordListCounter : public QObject
 {
     Q_OBJECT
 public:
     explicit TWordListCounter(QObject* AParent = nullptr);
 
-    // Counts for ASetting (empty for the system's list) once the event loop
-    // runs again. The result of any earlier call is dropped, and settings
-    // given meanwhile are not read at all.
-    void Count(const QString& ASetting);
+    // Counts for ASetting (empty for the system's list of ALanguage) once
+    // the event loop runs again. The result of any earlier call is dropped,
+    // and settings given meanwhile are not read at all.
+    void Count(const QString& ASetting, TLanguage ALanguage);
 
 signals:
     // Only for the setting of the latest call.
@@ -39,7 +41,13 @@ signals:
 private:
     void AskPending();
 
+    struct TSetting
+    {
+        QString WordList;
+        TLanguage Language;
+    };
+
     // The latest setting asked for and not yet handed to the thread.
-    std::optional<QString> FPending;
+    std::optional<TSetting> FPending;
     TNewestQuestion FQuestions{*this, QStringLiteral("word count")};
 };

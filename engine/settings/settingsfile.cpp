@@ -7,7 +7,7 @@
 #include "files/textencoding.h"
 #include "files/utf8.h"
 #include "letters/blanks.h"
-#include "words/wordlist.h"
+#include "words/language.h"
 
 std::string SettingsFilePath()
 {
@@ -37,15 +37,27 @@ std::u16string WordListSetting(const TIniFile& ASettings)
     return PathSetting(ASettings, WordListKey);
 }
 
-std::string WordListPath(std::u16string_view ASetting)
+TLanguage LanguageSetting(const TIniFile& ASettings)
 {
-    return ASetting.empty() ? std::string(SystemWordListPath) : Utf16ToUtf8(ASetting);
+    return LanguageOfCode(Utf16ToUtf8(PathSetting(ASettings, LanguageKey)))
+        .value_or(DefaultLanguage);
 }
 
-std::string ConfiguredWordListPath()
+std::string WordListPath(std::u16string_view ASetting, TLanguage ALanguage)
+{
+    return ASetting.empty() ? SystemWordListFor(ALanguage) : Utf16ToUtf8(ASetting);
+}
+
+TLanguage ConfiguredLanguage()
+{
+    const std::string Settings = SettingsFilePath();
+    return Settings.empty() ? DefaultLanguage : LanguageSetting(ReadSettingsFile(Settings));
+}
+
+std::string ConfiguredWordListPath(TLanguage ALanguage)
 {
     const std::string Settings = SettingsFilePath();
     if (Settings.empty())
-        return SystemWordListPath;
-    return WordListPath(WordListSetting(ReadSettingsFile(Settings)));
+        return SystemWordListFor(ALanguage);
+    return WordListPath(WordListSetting(ReadSettingsFile(Settings)), ALanguage);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/inifile.h"
+#include "words/language.h"
 
 #include <string>
 #include <string_view>
@@ -16,18 +17,27 @@ std::string SettingsFilePath();
 // takes its default.
 TIniFile ReadSettingsFile(const std::string& APath);
 
-// The section that holds every setting, and the key that names a word list
-// other than the system's.
+// The section that holds every setting, the key that names a word list
+// other than the system's, and the key of the words' language.
 inline constexpr std::u16string_view SettingsSection = u"MAIN";
 inline constexpr std::u16string_view WordListKey = u"WORDLIST";
+inline constexpr std::u16string_view LanguageKey = u"LINGUA";
 
 // The path that key AKey of the settings names, without surrounding blanks;
 // empty when it names none.
 std::u16string PathSetting(const TIniFile& ASettings, std::u16string_view AKey);
 // The word list that the settings name, in the same way.
 std::u16string WordListSetting(const TIniFile& ASettings);
-// The file to read for such a setting: the system's list when it is empty.
-std::string WordListPath(std::u16string_view ASetting);
+// The language that the settings choose: the code "it" or "en", without
+// surrounding blanks; Italian for anything else.
+TLanguage LanguageSetting(const TIniFile& ASettings);
+// The file to read for such a word list setting: the system's list of
+// ALanguage when it is empty.
+std::string WordListPath(std::u16string_view ASetting, TLanguage ALanguage);
+// The language chosen in the settings file: what the program uses when it
+// is not told which.
+TLanguage ConfiguredLanguage();
 // The file of the word list named in the settings file, or the system's
-// list: what the program reads when it is not told which list to use.
-std::string ConfiguredWordListPath();
+// list of ALanguage: what the program reads when it is not told which list
+// to use.
+std::string ConfiguredWordListPath(TLanguage ALanguage);

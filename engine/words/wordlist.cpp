@@ -27,6 +27,13 @@ bool HasLetters(std::u16string_view AWord)
     return false;
 }
 
+bool IsCapital(char16_t C)
+{
+    if (C < 0x80)
+        return C >= u'A' && C <= u'Z';
+    return FoldCase(C) != C;
+}
+
 uint64_t HashOf(std::u16string_view AFolded)
 {
     return HashBytes(AFolded.data(), AFolded.size() * sizeof(char16_t));
@@ -124,7 +131,7 @@ void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
     ForEachLine(AText, [&](std::u16string_view ALine) {
         const bool bRemove = bPersonal && ALine.starts_with(u'-');
         const std::u16string_view Word = bRemove ? TrimBlanks(ALine.substr(1)) : ALine;
-        if (!bRemove && !HasLetters(Word))
+        if (!bRemove && (!HasLetters(Word) || (!bPersonal && IsAcronym(Word))))
             return;
         FIndex.Prefetch(Batch.Push(Word, bRemove));
         if (Batch.Size() == TFlatIndex::PrefetchBatch)
@@ -155,8 +162,13 @@ void TWordList::AddFolded(std::u16string_view AWord, std::u16string_view AKey, u
         FIndex.Insert(AHash, static_cast<uint32_t>(FWords.size()),
                       [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
     if (!bAdded) {
+        TWord& Known = FWords[Word];
         if (bPersonal)
-            FWords[Word].bPersonal = true; // the user's own choice ranks it, spelling stays
+            Known.bPersonal = true; // the user's own choice ranks it, spelling stays
+        // Lists sort capitals first: one that holds "May" and "may" has the
+        // common word, which can also be a name.
+        else if (!Known.bPersonal && AWord == AKey)
+            Known.Text = AWord;
         return;
     }
     FWords.push_back(TWord{std::u16string(AWord), bPersonal});
@@ -199,12 +211,19 @@ std::vector<TWord> TWordList::Words() const&
     return Result;
 }
 
-TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath)
+bool IsAcronym(std::u16string_view AWord)
+{
+    return AWord.size() >= 2 && IsCapital(AWord[0]) && IsCapital(AWord[1]);
+}
+
+TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath,
+                          TLanguage ALanguage)
 {
     TWordList List;
     List.AddListFile(AListPath);
-    for (const std::u16string_view Word : {u"a", u"e", u"è", u"i", u"o"})
-        List.Add(Word, false);
+    if (ALanguage == TLanguage::lgItalian)
+        for (const std::u16string_view Word : {u"a", u"e", u"è", u"i", u"o"})
+            List.Add(Word, false);
     if (APersonalPath.empty())
         return List;
     if (const std::optional<std::string> Personal = ReadFileIfExists(APersonalPath))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "words/flatindex.h"
+#include "words/language.h"
 #include "words/wordscore.h"
 
 #include <cstdint>
@@ -17,16 +18,20 @@ struct TWord
 };
 
 // The words of one or more lists, merged in the order they were given.
-// Words equal without regard to case are one word, spelt as it came first;
-// words that differ in an accent are different words.
+// Words equal without regard to case are one word, spelt as it came first,
+// unless a list spells it later in small letters only ("May", then "may");
+// a personal spelling always stays. Words that differ in an accent are
+// different words.
 class TWordList
 {
 public:
     // Adds the words of a list file, one per line, in UTF-8 or else
-    // Windows-1252. Throws EFOpenError naming APath when it cannot be read.
+    // Windows-1252, leaving out acronyms (see IsAcronym). Throws EFOpenError
+    // naming APath when it cannot be read.
     void AddListFile(const std::string& APath);
     // The same for a personal list, whose words rank before the others and
-    // where a line "-word" removes that word from what came before.
+    // where a line "-word" removes that word from what came before; an
+    // acronym there is the user's own choice and is kept.
     void AddPersonalFile(const std::string& APath);
     void AddListText(std::u16string_view AText, bool bPersonal);
 
@@ -59,10 +64,18 @@ private:
     TFlatIndex FIndex;
 };
 
+// An entry whose first two characters are capitals: an acronym ("CD",
+// "HTML") or one of its forms ("ABCs", "AC's", "OSes"), which no anagram is
+// made of. A name starts with one capital only ("Roma", "McCarthy",
+// "L'Italia").
+bool IsAcronym(std::u16string_view AWord);
+
 // Where the system's Italian word list is installed.
 inline constexpr const char* SystemWordListPath = "/usr/share/dict/italian";
 
-// The program's own word set: the list at AListPath, the one-letter words
-// that Italian lists leave out, then the personal list at APersonalPath when
-// it exists (an empty path: none). Throws EFOpenError as the readers do.
-TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath);
+// The program's own word set: the list at AListPath, for Italian the
+// one-letter words that its lists leave out (English lists have them), then
+// the personal list at APersonalPath when it exists (an empty path: none).
+// Throws EFOpenError as the readers do.
+TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath,
+                          TLanguage ALanguage = DefaultLanguage);

@@ -664,4 +664,85 @@ TEST(CliAnagramsOutputTest, MissingDictionaryIsNamedOnStandardError)
     EXPECT_EQ(R.Out, "");
 }
 
+struct TLanguageCase
+{
+    const char* Name;
+    std::string Settings; // besides WORDLIST naming a list of names and acronyms
+    std::vector<std::string> Args;
+    std::vector<std::string> Words; // sorted
+
+    friend void PrintTo(const TLanguageCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliLanguageTest : public CliSettingsTest, public testing::WithParamInterface<TLanguageCase>
+{
+};
+
+// The language comes from --language, else from the settings; the list they
+// name stays the list, with Italian's one-letter words only for Italian, and
+// its acronyms ("CD", "AC's") are left out in any language.
+TEST_P(CliLanguageTest, ChoosesTheOneLetterWordsOfTheConfiguredList)
+{
+    WriteSettings("[MAIN]\nWORDLIST=" + WordsDir + "/sigle.txt\n" + GetParam().Settings);
+    std::vector<std::string> Args = {"words", "--limit", "0"};
+    Args.insert(Args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    Args.push_back("Casa Roma CD");
+    const TRun R = RunCommand(Args);
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    std::vector<std::string> Words = WordsOf(nlohmann::json::parse(R.Out));
+    std::sort(Words.begin(), Words.end());
+    EXPECT_EQ(Words, GetParam().Words);
+}
+
+const std::vector<std::string> ListOnly = {"Roma", "casa"};
+const std::vector<std::string> WithItalians = {"Roma", "a", "casa", "o"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CliLanguageTest,
+    testing::Values(TLanguageCase{"ItalianByDefault", "", {}, WithItalians},
+                    TLanguageCase{"EnglishInTheSettings", "LINGUA=en\n", {}, ListOnly},
+                    TLanguageCase{"UnknownInTheSettings", "LINGUA=xx\n", {}, WithItalians},
+                    TLanguageCase{"EnglishGiven", "", {"--language", "en"}, ListOnly},
+                    TLanguageCase{"ItalianGivenOverTheSettings", "LINGUA=en\n",
+                                  {"--language", "it"}, WithItalians},
+                    TLanguageCase{"NamedListsAddNothing", "",
+                                  {"--language", "it", "--dictionary", WordsDir + "/sigle.txt"},
+                                  ListOnly}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(CliSettingsTest, AnagramsTakeTheLanguageToo)
+{
+    WriteSettings("[MAIN]\nWORDLIST=" + WordsDir + "/sigle.txt\n");
+    for (const auto& [Language, Results] :
+         {std::pair{"it", TResults{{"Roma", "casa", "o"}}}, std::pair{"en", TResults{}}}) {
+        const TRun R = RunCommand({"anagrams", "--language", Language, "Casa Roma o"});
+        ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+        const TAnagramsOutput Output = ParsedAnagrams(R.Out, 0);
+        EXPECT_EQ(Output.Results, Results) << Language;
+        EXPECT_EQ(Output.Last["done"], true) << Language;
+    }
+}
+
+// The English list of the system, with no settings at all.
+TEST_F(CliSettingsTest, EnglishReadsTheSystemsEnglishListWithoutItsAcronyms)
+{
+    const TRun R = RunCommand({"words", "--language", "en", "--limit", "0", "NASA cat \xC3\xA8"});
+    if (!std::filesystem::exists("/usr/share/dict/american-english") &&
+        !std::filesystem::exists("/usr/share/dict/british-english")) {
+        EXPECT_EQ(R.Code, ExitFileError);
+        EXPECT_NE(R.Err.find("/usr/share/dict/american-english"), std::string::npos) << R.Err;
+        GTEST_SKIP() << "no English list (Debian package wamerican or wbritish)";
+    }
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const std::vector<std::string> Words = WordsOf(nlohmann::json::parse(R.Out));
+    const auto Has = [&](const std::string& AWord) {
+        return std::find(Words.begin(), Words.end(), AWord) != Words.end();
+    };
+    EXPECT_TRUE(Has("cat"));
+    EXPECT_TRUE(Has("Santa"));
+    EXPECT_TRUE(Has("a"));
+    for (const char* Absent : {"NASA", "AC", "TA", "è"})
+        EXPECT_FALSE(Has(Absent)) << Absent;
+}
+
 } // namespace

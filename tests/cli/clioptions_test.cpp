@@ -68,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         TMisuseCase{{"words", "\xFF", "--limit", "x"}, "argument is not valid UTF-8"},
         TMisuseCase{{"words", "--each-line", "casa", "ca"}, "words --each-line takes a SENTENCE"},
         TMisuseCase{{"anagrams", "--each-line", "casa"}, "unknown option '--each-line'"},
+        TMisuseCase{{"words", "--language", "fr", "casa"}, "--language takes it or en, not 'fr'"},
+        TMisuseCase{{"anagrams", "casa", "--language", "EN"},
+                    "--language takes it or en, not 'EN'"},
+        TMisuseCase{{"anagrams", "casa", "--language"}, "option --language needs a value"},
+        TMisuseCase{{"new", "--sentence", "a", "--language", "it"}, "unknown option '--language'"},
         TMisuseCase{{"anagrams", "casa", "--timeout-ms", "1s"},
                     "--timeout-ms takes a whole number, not '1s'"},
         TMisuseCase{{"anagrams", "a", "b", "c"},
@@ -95,7 +100,8 @@ TEST(CliHelpTest, ListsEveryCommandInTwoColumns)
                  Column + "the count of each letter still free (negative\n",
              "\n  new OUT --sentence S [--attempt A]... [--order ORDER]\n" + Column +
                  "write a document; ORDER lists the letters A to Z\n",
-             "\n  anagrams [--dictionary FILE]... [--max-words N] [--min-length N]\n"
+             "\n  anagrams [--dictionary FILE]... [--language it|en]\n"
+             "           [--max-words N] [--min-length N]\n"
              "           [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]\n" +
                  Column + "print the anagrams of the letters still free,\n",
              "\n  --help                     print this text\n\nExit status: "})

@@ -33,10 +33,11 @@ TEST_P(ConfiguredWordListTest, IsTheListTheSettingsNameElseTheSystemsOne)
     if (GetParam().Settings)
         WriteBytes(Home.File(".verbanto/verbanto.ini"), *GetParam().Settings);
     EXPECT_EQ(SettingsFilePath(), Home.File(".verbanto/verbanto.ini"));
-    EXPECT_EQ(ConfiguredWordListPath(), GetParam().Expected);
+    EXPECT_EQ(ConfiguredWordListPath(ConfiguredLanguage()), GetParam().Expected);
 }
 
 const std::string System = SystemWordListPath;
+const std::string English = SystemWordListFor(TLanguage::lgEnglish);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfiguredWordListTest,
@@ -54,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "/citt\xC3\xA0/\xE8\xAF\x8D.txt"},
         TConfiguredCase{"Windows1252", "[MAIN]\r\nWORDLIST=/citt\xE0.txt\r\n", "/citt\xC3\xA0.txt"},
         TConfiguredCase{"Utf16Le", Utf16Le(u"[MAIN]\r\nWORDLIST=/città/词.txt\r\n"),
-                        "/citt\xC3\xA0/\xE8\xAF\x8D.txt"}),
+                        "/citt\xC3\xA0/\xE8\xAF\x8D.txt"},
+        TConfiguredCase{"EnglishSystemList", "[MAIN]\nLINGUA=en\n", English},
+        TConfiguredCase{"UnknownLanguage", "[MAIN]\nLINGUA=de\n", System},
+        TConfiguredCase{"NamedListWhateverTheLanguage", "[MAIN]\nLINGUA=en\nWORDLIST=/x.txt\n",
+                        "/x.txt"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // As in the window, settings that cannot be read name no list.
@@ -63,12 +68,15 @@ TEST(ConfiguredWordListTest, UnreadableSettingsNameTheSystemsList)
     TTempFolder Home;
     TEnvironment Xdg("XDG_CONFIG_HOME", Home.Path().c_str());
     std::filesystem::create_directories(Home.Path() / ".verbanto/verbanto.ini");
-    EXPECT_EQ(ConfiguredWordListPath(), SystemWordListPath);
+    EXPECT_EQ(ConfiguredLanguage(), TLanguage::lgItalian);
+    EXPECT_EQ(ConfiguredWordListPath(TLanguage::lgItalian), SystemWordListPath);
 
     TEnvironment NoXdg("XDG_CONFIG_HOME", nullptr);
     TEnvironment NoHome("HOME", nullptr);
     EXPECT_EQ(SettingsFilePath(), "");
-    EXPECT_EQ(ConfiguredWordListPath(), SystemWordListPath);
+    EXPECT_EQ(ConfiguredLanguage(), TLanguage::lgItalian);
+    EXPECT_EQ(ConfiguredWordListPath(TLanguage::lgItalian), SystemWordListPath);
+    EXPECT_EQ(ConfiguredWordListPath(TLanguage::lgEnglish), English);
 }
 
 } // namespace

@@ -93,7 +93,11 @@ public:
     void Add(const std::u16string& AWord, bool bPersonal)
     {
         if (const auto Found = Find(AWord)) {
-            FWords[*Found].bPersonal = FWords[*Found].bPersonal || bPersonal;
+            TWord& Known = FWords[*Found];
+            if (bPersonal)
+                Known.bPersonal = true;
+            else if (!Known.bPersonal && AWord == Lower(AWord))
+                Known.Text = AWord;
             return;
         }
         FWords.push_back(TWord{AWord, bPersonal});
@@ -193,8 +197,14 @@ TEST_P(WordListMergeTest, GivesTheWordsInFirstOrder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordListMergeTest,
     testing::Values(
-        TMergeCase{"case_twins_across_lists", {{u"Roma\nmare", false}, {u"ROMA\nroma\nsole", false}},
+        TMergeCase{"case_twins_across_lists", {{u"Roma\nmare", false}, {u"ROMA\nRoMa\nsole", false}},
                    {u"Roma", u"mare", u"sole"}},
+        TMergeCase{"small_letters_win_over_capitals",
+                   {{u"May\nA\nRoma\nmay", false}, {u"a\nROMA\nroma", false}},
+                   {u"may", u"a", u"roma"}},
+        TMergeCase{"personal_spelling_stays",
+                   {{u"May\nWill", false}, {u"May", true}, {u"may\nwill", false}},
+                   {u"May", u"will"}},
         TMergeCase{"accents_make_other_words", {{u"e\nè\nÈ\nE\nte\ntè", false}},
                    {u"e", u"è", u"te", u"tè"}},
         TMergeCase{"removal_ignores_case", {{u"Roma\nmare", false}, {u"-ROMA", true}}, {u"mare"}},
@@ -209,6 +219,52 @@ INSTANTIATE_TEST_SUITE_P(
                    {{u"\n   \n\t\r\n42\n...\n l'ape \r\n", false}}, {u"l'ape"}},
         TMergeCase{"no_final_line_end", {{u"mare\r\nsole", false}}, {u"mare", u"sole"}},
         TMergeCase{"empty", {{u"", false}, {u"", true}}, {}}));
+
+struct TDefaultSetCase
+{
+    TLanguage Language;
+    std::vector<std::u16string> Words;
+
+    friend void PrintTo(const TDefaultSetCase& C, std::ostream* Os)
+    {
+        *Os << LanguageCode(C.Language);
+    }
+};
+
+class DefaultWordListTest : public testing::TestWithParam<TDefaultSetCase>
+{
+};
+
+// Acronyms and their forms are left out of a list, names stay; a personal
+// word is the user's choice and is kept whatever it looks like. Only
+// Italian needs the one-letter words added, its article "i" among them.
+TEST_P(DefaultWordListTest, LeavesOutAcronymsAndAddsTheLanguagesOneLetterWords)
+{
+    TTempFolder Folder;
+    WriteBytes(Folder.File("parole.txt"), "CD\nUSA\n");
+    const TWordList List =
+        DefaultWordList(WordsDir + "/sigle.txt", Folder.File("parole.txt"), GetParam().Language);
+    EXPECT_EQ(Texts(List), GetParam().Words);
+    EXPECT_EQ(Personal(List), (std::vector<std::u16string>{u"CD", u"USA"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DefaultWordListTest,
+    testing::Values(TDefaultSetCase{TLanguage::lgItalian,
+                                    {u"casa", u"Roma", u"McCarthy", u"L'Italia", u"TeX", u"i",
+                                     u"a", u"e", u"è", u"o", u"CD", u"USA"}},
+                    TDefaultSetCase{TLanguage::lgEnglish,
+                                    {u"casa", u"Roma", u"McCarthy", u"L'Italia", u"TeX", u"I",
+                                     u"CD", u"USA"}}));
+
+TEST(WordListTest, AnAcronymBeginsWithTwoCapitals)
+{
+    for (const std::u16string_view Word : {u"CD", u"HTML", u"AC's", u"ABCs", u"OSes", u"ÉCU"})
+        EXPECT_TRUE(IsAcronym(Word)) << std::string(Word.begin(), Word.end());
+    for (const std::u16string_view Word :
+         {u"I", u"A", u"Roma", u"McCarthy", u"L'Italia", u"TeX", u"iOS", u"Èra", u"c'è", u""})
+        EXPECT_FALSE(IsAcronym(Word)) << std::string(Word.begin(), Word.end());
+}
 
 struct TReadErrorCase
 {

@@ -143,6 +143,12 @@ int32_t WordPanelWidth(const TConfig& C)
 {
     return C.WordPanelWidth();
 }
+int32_t Language(const TConfig& C)
+{
+    return static_cast<int32_t>(C.Language());
+}
+constexpr int32_t Italian = static_cast<int32_t>(TLanguage::lgItalian);
+constexpr int32_t English = static_cast<int32_t>(TLanguage::lgEnglish);
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ConfigFileTest,
@@ -157,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"COLORVOWELS=1,2", Vowels, 0x00008080}, TKeyCase{"COLOREXCESS = 12 ", Excess, 12},
         TKeyCase{"FORMWIDTH=-5", Width, -5}, TKeyCase{"SPLITTER=4294967296", Splitter, 0},
         TKeyCase{"WORDPANEL=0", WordPanel, 0}, TKeyCase{"WORDPANEL=x", WordPanel, 1},
-        TKeyCase{"OTHER=1", WordPanel, 1}, TKeyCase{"WORDPANELWIDTH=250", WordPanelWidth, 250}));
+        TKeyCase{"OTHER=1", WordPanel, 1}, TKeyCase{"WORDPANELWIDTH=250", WordPanelWidth, 250},
+        TKeyCase{"OTHER=en", Language, Italian}, TKeyCase{"LINGUA=en", Language, English},
+        TKeyCase{"lingua = en ", Language, English}, TKeyCase{"LINGUA=it", Language, Italian},
+        TKeyCase{"LINGUA=EN", Language, Italian}, TKeyCase{"LINGUA=fr", Language, Italian},
+        TKeyCase{"LINGUA=english", Language, Italian}, TKeyCase{"LINGUA=", Language, Italian}));
 
 TEST_F(ConfigTest, WordListIsThePathAsWrittenWithoutSurroundingBlanks)
 {
@@ -273,6 +283,7 @@ struct TListenCase
     const char16_t* WordList;
     // How often a holder of the words hears of the confirmation.
     int WordListSignals;
+    TLanguage Language = TLanguage::lgItalian;
 
     friend void PrintTo(const TListenCase& C, std::ostream* Os) { *Os << C.Name; }
 };
@@ -298,11 +309,13 @@ TEST_P(ConfigListenTest, EveryListenerHearsOnceAfterTheWrite)
     for (const char* Listener : {"words", "completion"})
         QObject::connect(&C, &TConfig::WordListChanged, [&, Listener] {
             EXPECT_EQ(TConfig(FileName).WordList(), C.WordList()) << "written before " << Listener;
+            EXPECT_EQ(TConfig(FileName).Language(), C.Language()) << "written before " << Listener;
             Heard.push_back(Listener);
         });
     TConfigOptions Options = C.Options();
     Options.FontSize = 2;
     Options.WordList = QString::fromUtf16(GetParam().WordList);
+    Options.Language = GetParam().Language;
     C.StoreOptions(Options);
     std::vector<std::string> Expected{"event", "board", "editors", "panel"};
     for (int I = 0; I < GetParam().WordListSignals; ++I)
@@ -322,7 +335,58 @@ INSTANTIATE_TEST_SUITE_P(
                     TListenCase{"NamedListKept", "[MAIN]\nWORDLIST=/a.txt\n", u"/a.txt", 0},
                     TListenCase{"ListNamed", "", u"/a.txt", 1},
                     TListenCase{"AnotherList", "[MAIN]\nWORDLIST=/a.txt\n", u"/b.txt", 1},
-                    TListenCase{"BackToTheSystemList", "[MAIN]\nWORDLIST=/a.txt\n", u"", 1}),
+                    TListenCase{"BackToTheSystemList", "[MAIN]\nWORDLIST=/a.txt\n", u"", 1},
+                    // Another language brings another system list and ranks
+                    // a named list otherwise.
+                    TListenCase{"LanguageKept", "[MAIN]\nLINGUA=en\n", u"", 0,
+                                TLanguage::lgEnglish},
+                    TListenCase{"LanguageChosen", "[MAIN]\nWORDLIST=/a.txt\n", u"/a.txt", 1,
+                                TLanguage::lgEnglish},
+                    TListenCase{"BackToItalian", "[MAIN]\nLINGUA=en\n", u"", 1}),
+    CaseName);
+
+struct TLanguageWriteCase
+{
+    const char* Name;
+    std::string Before;
+    TLanguage Chosen;
+    std::string After;
+
+    friend void PrintTo(const TLanguageWriteCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class ConfigLanguageTest : public ConfigTest,
+                           public testing::WithParamInterface<TLanguageWriteCase>
+{
+};
+
+// Like the system's list, Italian needs no key: one chosen before is
+// written back, and a value this copy could not read is left alone.
+TEST_P(ConfigLanguageTest, IsWrittenOnlyWhenItIsOrWasAnother)
+{
+    WriteIni(GetParam().Before);
+    TConfig C(FileName);
+    TConfigOptions Options{1, 2, 3, false, 0};
+    Options.Language = GetParam().Chosen;
+    C.StoreOptions(Options);
+    EXPECT_EQ(C.Language(), GetParam().Chosen);
+    EXPECT_EQ(IniOnDisk(), GetParam().After);
+    EXPECT_EQ(TConfig(FileName).Language(), GetParam().Chosen);
+}
+
+const std::string OptionLines =
+    "COLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\nFONTSIZE=0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ConfigLanguageTest,
+    testing::Values(
+        TLanguageWriteCase{"ItalianAsEver", "", TLanguage::lgItalian, "[MAIN]\n" + OptionLines},
+        TLanguageWriteCase{"EnglishChosen", "", TLanguage::lgEnglish,
+                           "[MAIN]\n" + OptionLines + "LINGUA=en\n"},
+        TLanguageWriteCase{"BackToItalian", "[MAIN]\nLINGUA=en\n", TLanguage::lgItalian,
+                           "[MAIN]\nLINGUA=it\n" + OptionLines},
+        TLanguageWriteCase{"UnknownLeftAlone", "[MAIN]\nLINGUA=fr\n", TLanguage::lgItalian,
+                           "[MAIN]\nLINGUA=fr\n" + OptionLines}),
     CaseName);
 
 class ConfigSaveTest : public ConfigTest, public testing::WithParamInterface<TFileCase>

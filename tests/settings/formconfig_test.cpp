@@ -11,6 +11,7 @@
 #include "wordlistcounter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,6 +45,7 @@ struct TControls
           Excess(Find<TColorButton>(AForm, "btnColorExcess")),
           AllowExcess(Find<QCheckBox>(AForm, "chkAllowExcess")),
           FontSize(Find<QGroupBox>(AForm, "rgFontSize")),
+          Language(Find<QComboBox>(AForm, "cmbLanguage")),
           WordList(Find<QLineEdit>(AForm, "edtWordList")),
           Browse(Find<QPushButton>(AForm, "btnWordList")),
           WordCount(Find<TMessageLabel>(AForm, "lblWordCount")),
@@ -52,8 +54,9 @@ struct TControls
 
     bool Complete() const
     {
-        return Vowels && Consonants && Excess && AllowExcess && FontSize && WordList && Browse &&
-               WordCount && Ok && Cancel && FontSize->findChildren<QRadioButton*>().size() == 3;
+        return Vowels && Consonants && Excess && AllowExcess && FontSize && Language && WordList &&
+               Browse && WordCount && Ok && Cancel &&
+               FontSize->findChildren<QRadioButton*>().size() == 3;
     }
 
     QRadioButton* Item(const QString& ACaption) const
@@ -77,6 +80,7 @@ struct TControls
     TColorButton* Excess;
     QCheckBox* AllowExcess;
     QGroupBox* FontSize;
+    QComboBox* Language;
     QLineEdit* WordList;
     QPushButton* Browse;
     TMessageLabel* WordCount;
@@ -213,6 +217,7 @@ private slots:
     void BrowseAsksForAListAndOkStoresIt_data();
     void BrowseAsksForAListAndOkStoresIt();
     void LongErrorFitsItsRoom();
+    void ChosenLanguageIsStoredAndTheCountFollows();
 
 private:
     void CountEvents(TConfig& AConfig)
@@ -258,17 +263,19 @@ void FormConfigTest::OpensWithStoredValues_data()
     QTest::addColumn<bool>("AllowExcess");
     QTest::addColumn<QString>("Item");
     QTest::addColumn<QString>("WordList");
-    QTest::newRow("no settings file")
-        << QByteArray() << Olive << Navy << Red << false << QStringLiteral("Medi") << QString();
+    QTest::addColumn<QString>("Language");
+    const QString Italian = QStringLiteral("Italiano");
+    QTest::newRow("no settings file") << QByteArray() << Olive << Navy << Red << false
+                                      << QStringLiteral("Medi") << QString() << Italian;
     QTest::newRow("font size above the range")
-        << QByteArray("[MAIN]\nFONTSIZE=5\n") << Olive << Navy << Red << false
-        << QStringLiteral("Grandi") << QString();
+        << QByteArray("[MAIN]\nFONTSIZE=5\nLINGUA=fr\n") << Olive << Navy << Red << false
+        << QStringLiteral("Grandi") << QString() << Italian;
     QTest::newRow("every option stored")
         << QByteArray("[MAIN]\nCOLORVOWELS=$00FF0000\nCOLORCONSONANTS=65280\n"
                       "COLOREXCESS=0x00123456\nALLOWEXCESS=1\nFONTSIZE=0\n"
-                      "WORDLIST=/home/zo\xC3\xAB/parole.txt\n")
+                      "WORDLIST=/home/zo\xC3\xAB/parole.txt\nLINGUA=en\n")
         << 0x00FF0000 << 0x0000FF00 << 0x00123456 << true << QStringLiteral("Piccoli")
-        << QStringLiteral("/home/zo\u00EB/parole.txt");
+        << QStringLiteral("/home/zo\u00EB/parole.txt") << QStringLiteral("Inglese");
 }
 
 void FormConfigTest::OpensWithStoredValues()
@@ -280,6 +287,7 @@ void FormConfigTest::OpensWithStoredValues()
     QFETCH(bool, AllowExcess);
     QFETCH(QString, Item);
     QFETCH(QString, WordList);
+    QFETCH(QString, Language);
     if (!Ini.isEmpty())
         WriteBytes(FFileName.toStdString(), Ini.toStdString());
     TConfig Config(FFileName);
@@ -292,6 +300,7 @@ void FormConfigTest::OpensWithStoredValues()
         QCOMPARE(C.AllowExcess->isChecked(), AllowExcess);
         QCOMPARE(C.ChosenItem(), Item);
         QCOMPARE(C.WordList->text(), WordList);
+        QCOMPARE(C.Language->currentText(), Language);
         // The colour must really show on the button's face.
         const QImage Face = C.Vowels->grab().toImage();
         QCOMPARE(Face.pixelColor(Face.rect().center()), ToQColor(Vowels));
@@ -306,8 +315,8 @@ void FormConfigTest::LaidOutReadably()
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.windowTitle(), QStringLiteral("Opzioni"));
     // The designed 310 x 440 and the word list's frame below the others.
-    QCOMPARE(Form.minimumSize(), QSize(310, 600));
-    QCOMPARE(Form.maximumSize(), QSize(310, 600));
+    QCOMPARE(Form.minimumSize(), QSize(310, 640));
+    QCOMPARE(Form.maximumSize(), QSize(310, 640));
     QVERIFY(!(Form.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
 
     const TControls C(Form);
@@ -320,6 +329,7 @@ void FormConfigTest::LaidOutReadably()
         {"chkAllowExcess", QStringLiteral("Consenti lettere in eccesso per default")},
         {"rgFontSize", QStringLiteral("Dimensione dei caratteri")},
         {"gbWordList", QStringLiteral("Elenco di parole")},
+        {"lblLanguage", QStringLiteral("Lingua delle parole")},
         {"btnWordList", QStringLiteral("Sfoglia...")},
         {"btnOk", QStringLiteral("Ok")},
         {"btnCancel", QStringLiteral("Annulla")},
@@ -334,10 +344,15 @@ void FormConfigTest::LaidOutReadably()
     for (const QString& Item :
          {QStringLiteral("Piccoli"), QStringLiteral("Medi"), QStringLiteral("Grandi")})
         QVERIFY2(C.Item(Item), qPrintable(Item));
+    QCOMPARE(C.Language->count(), 2);
+    QCOMPARE(C.Language->itemText(0), QStringLiteral("Italiano"));
+    QCOMPARE(C.Language->itemText(1), QStringLiteral("Inglese"));
+    QCOMPARE(Find<QLabel>(Form, "lblLanguage")->buddy(), C.Language);
 
     // No caption may be cut off, and each label names the button beside it.
     QList<QWidget*> Captioned{Find<QLabel>(Form, "Label1"), Find<QLabel>(Form, "Label2"),
-                              Find<QLabel>(Form, "Label3"), C.AllowExcess, C.Browse};
+                              Find<QLabel>(Form, "Label3"), C.AllowExcess, C.Browse,
+                              Find<QLabel>(Form, "lblLanguage"), C.Language};
     for (QRadioButton* Item : C.FontSize->findChildren<QRadioButton*>())
         Captioned.append(Item);
     for (QWidget* Widget : Captioned) {
@@ -384,7 +399,7 @@ void FormConfigTest::LaidOutAtALargeFont()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.minimumSize(), Form.maximumSize());
-    QVERIFY(Form.width() >= 310 && Form.height() >= 600);
+    QVERIFY(Form.width() >= 310 && Form.height() >= 640);
     const QString Fault = LayoutFault(Form);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
 }
@@ -398,9 +413,16 @@ void FormConfigTest::TabOrder()
     const TControls C(Form);
     QVERIFY(C.Complete());
     C.Vowels->setFocus();
-    const QList<QWidget*> Expected{
-        C.Consonants, C.Excess, C.AllowExcess, C.Item(QStringLiteral("Medi")), C.WordList, C.Browse,
-        C.Ok,         C.Cancel, C.Vowels};
+    const QList<QWidget*> Expected{C.Consonants,
+                                   C.Excess,
+                                   C.AllowExcess,
+                                   C.Item(QStringLiteral("Medi")),
+                                   C.Language,
+                                   C.WordList,
+                                   C.Browse,
+                                   C.Ok,
+                                   C.Cancel,
+                                   C.Vowels};
     for (QWidget* Next : Expected) {
         QTest::keyClick(Form.focusWidget(), Qt::Key_Tab);
         QCOMPARE(Form.focusWidget(), Next);
@@ -410,7 +432,7 @@ void FormConfigTest::TabOrder()
     QCOMPARE(Form.focusWidget(), C.Item(QStringLiteral("Grandi")));
     QCOMPARE(Form.FontSizeIndex(), 2);
     QTest::keyClick(Form.focusWidget(), Qt::Key_Tab);
-    QCOMPARE(Form.focusWidget(), C.WordList);
+    QCOMPARE(Form.focusWidget(), C.Language);
 }
 
 void FormConfigTest::AcceptWritesAllKeysOnce_data()
@@ -782,6 +804,41 @@ void FormConfigTest::LongErrorFitsItsRoom()
              qPrintable(QString::number(C.WordCount->heightForWidth(C.WordCount->width()))));
     const QString Fault = LayoutFault(Form);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
+}
+
+// The language picks the system's list, which the empty field names, and
+// the one-letter words added to any list: the count follows it at once. A
+// list of names and acronyms: 6 words kept, and Italian adds a, e, è, o ("i"
+// is the list's "I").
+void FormConfigTest::ChosenLanguageIsStoredAndTheCountFollows()
+{
+    const QString List = QString::fromStdString(WordsDir + "/sigle.txt");
+    TConfig Config(FFileName);
+    CountEvents(Config);
+    QSignalSpy WordListChanged(&Config, &TConfig::WordListChanged);
+    ShowFormWith(Config, [&](TFormConfig& AForm) {
+        const TControls C(AForm);
+        QVERIFY(C.Complete());
+        QCOMPARE(C.Language->currentText(), QStringLiteral("Italiano"));
+        QCOMPARE(C.WordList->placeholderText(),
+                 QStringLiteral("/usr/share/dict/italian (predefinito)"));
+        C.WordList->setText(List);
+        QCOMPARE(CountedMessage(AForm), QStringLiteral("10 parole lette"));
+        C.Language->setFocus();
+        QTest::keyClick(C.Language, Qt::Key_Down);
+        QCOMPARE(C.Language->currentText(), QStringLiteral("Inglese"));
+        QCOMPARE(C.WordCount->Message(), Reading);
+        QCOMPARE(CountedMessage(AForm), QStringLiteral("6 parole lette"));
+        QCOMPARE(C.WordList->placeholderText(),
+                 QString::fromStdString(SystemWordListFor(TLanguage::lgEnglish)) +
+                     QStringLiteral(" (predefinito)"));
+        QTest::mouseClick(C.Ok, Qt::LeftButton);
+    });
+    QCOMPARE(FEvents, 1);
+    QCOMPARE(WordListChanged.size(), 1);
+    QCOMPARE(Config.Language(), TLanguage::lgEnglish);
+    QCOMPARE(TConfig(FFileName).Language(), TLanguage::lgEnglish);
+    QVERIFY(IniOnDisk(FFileName).endsWith("\nLINGUA=en\n"));
 }
 
 VERBANTO_QTEST_MAIN(FormConfigTest)

@@ -36,9 +36,10 @@ class TFormMain : public QMainWindow
     Q_OBJECT
 public:
     // AFileName, when not empty, is the document to open at start;
-    // ASystemWordList is the word list read while the settings name none.
+    // ASystemWordList, when given, is the word list read while the settings
+    // name none; else the system's list of their language.
     TFormMain(TConfig& AConfig, TDialogs& ADialogs, const QString& AFileName = {},
-              QWidget* AParent = nullptr, const std::string& ASystemWordList = SystemWordListPath);
+              QWidget* AParent = nullptr, const std::string& ASystemWordList = {});
     ~TFormMain() override;
 
     QString FormatTabCaption(int ANumber, const QString& AText) const;

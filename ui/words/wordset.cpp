@@ -92,17 +92,19 @@ void TWordSet::Start()
 {
     FStale = false;
     const QString WordList = FConfig.WordList();
-    const std::string ListPath =
-        WordList.isEmpty() ? FSystemList : WordListPath(WordList.toStdU16String());
+    const TLanguage Language = FConfig.Language();
+    const std::string ListPath = WordList.isEmpty() && !FSystemList.empty()
+                                     ? FSystemList
+                                     : WordListPath(WordList.toStdU16String(), Language);
     const std::string PersonalPath = PersonalWordListPath();
     // A set already there stays until the new one is.
     if (FState != TState::Ready) {
         FState = TState::Loading;
         emit loading();
     }
-    FLoads.Ask([this, ListPath, PersonalPath](const TQuestion& AQuestion) {
+    FLoads.Ask([this, ListPath, PersonalPath, Language](const TQuestion& AQuestion) {
         try {
-            std::vector<TWord> Words = DefaultWordList(ListPath, PersonalPath).Words();
+            std::vector<TWord> Words = DefaultWordList(ListPath, PersonalPath, Language).Words();
             const int Average = VowelShareOf(Words);
             auto Lexicon = std::make_shared<const TLexicon>(std::move(Words));
             AQuestion.Answer([this, Lexicon, Average] { Loaded(Lexicon, Average); });

@@ -15,17 +15,18 @@ class TConfig;
 class TLexicon;
 
 // The words the window works with: the list that the settings name (the
-// system's list when they name none), the one-letter words and the personal
-// list. It reads them on a thread of its own, only once someone needs them,
-// and again when a source changes; whoever shows words subscribes to
-// lexiconChanged. The lexicon handed out never changes: it is shared
-// read-only with the threads that search it.
+// system's list of their language when they name none), the one-letter
+// words of Italian and the personal list. It reads them on a thread of its
+// own, only once someone needs them, and again when a source changes;
+// whoever shows words subscribes to lexiconChanged. The lexicon handed out
+// never changes: it is shared read-only with the threads that search it.
 class TWordSet : public QObject
 {
     Q_OBJECT
 public:
-    // ASystemList is the list read while the settings name none.
-    explicit TWordSet(const TConfig& AConfig, std::string ASystemList = SystemWordListPath,
+    // ASystemList, when given, is the list read while the settings name
+    // none, whatever their language.
+    explicit TWordSet(const TConfig& AConfig, std::string ASystemList = {},
                       QObject* AParent = nullptr);
     ~TWordSet() override;
 
