@@ -683,6 +683,17 @@ void CompletionTest::ExcludedWordLeavesTheRowsAtOnce()
     QListView* List = Completions()->List();
     const QStringList Words = Rows().at(0).split(u' ');
     const QString Word = Words.back();
+    QStringList Left;
+    for (const QString& Line : Spellings())
+        if (!Line.split(u' ').contains(Word, Qt::CaseInsensitive))
+            Left.append(Line);
+    Left.sort();
+    QVERIFY(!Left.isEmpty());
+    const auto SpellingsLeft = [this] {
+        QStringList All = Spellings();
+        All.sort();
+        return All;
+    };
     QSignalSpy Ended(Jobs(), &TAnagramJobs::searchEnded);
     if (ByMenu) {
         ContextMenuOnCurrentRow();
@@ -697,21 +708,13 @@ void CompletionTest::ExcludedWordLeavesTheRowsAtOnce()
         else
             QCOMPARE(OpenMenu(), nullptr);
     }
-    const auto HoldsWord = [&] {
-        for (const QString& Line : Spellings())
-            if (Line.split(u' ').contains(Word, Qt::CaseInsensitive))
-                return true;
-        return false;
-    };
-    QVERIFY(!Rows().isEmpty());
-    QVERIFY2(!HoldsWord(), qPrintable(Spellings().join(u'|')));
+    QCOMPARE(SpellingsLeft(), Left);
     QFile Personal(File(".verbanto/parole.txt"));
     QVERIFY(Personal.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(Personal.readAll()).split(u'\n', Qt::SkipEmptyParts),
              QStringList{u'-' + Word});
     QTRY_COMPARE(Ended.size(), 1);
-    QVERIFY(!Rows().isEmpty());
-    QVERIFY2(!HoldsWord(), qPrintable(Spellings().join(u'|')));
+    QCOMPARE(SpellingsLeft(), Left);
     QCOMPARE(QApplication::focusWidget(), List);
 }
 

@@ -38,21 +38,32 @@ void TCompletionModel::Append(std::vector<TAnagramResult>&& AResults)
     endInsertRows();
 }
 
-// Row by row, so that the view keeps its current row where it can.
+// Rows that go are removed a run at a time, not reset, so that the view
+// keeps its current row where it can.
 void TCompletionModel::Exclude(std::u16string_view AFolded, std::size_t ASkip)
 {
-    for (int Row = rowCount() - 1; Row >= 0; --Row) {
-        TAnagramResult& Result = FResults[static_cast<std::size_t>(Row)];
+    std::vector<bool> Gone(FResults.size());
+    for (std::size_t Row = 0; Row < FResults.size(); ++Row) {
+        TAnagramResult& Result = FResults[Row];
         // A best spelling that goes takes one of the others with it.
         const std::size_t Before = Result.Also.size();
-        if (TakeOut(Result, AFolded, ASkip)) {
-            if (Result.Also.size() != Before)
-                emit dataChanged(index(Row), index(Row));
+        Gone[Row] = !TakeOut(Result, AFolded, ASkip);
+        if (!Gone[Row] && Result.Also.size() != Before)
+            emit dataChanged(index(static_cast<int>(Row)), index(static_cast<int>(Row)));
+    }
+    for (std::size_t End = FResults.size(); End > 0;) {
+        if (!Gone[End - 1]) {
+            --End;
             continue;
         }
-        beginRemoveRows({}, Row, Row);
-        FResults.erase(FResults.begin() + Row);
+        std::size_t First = End - 1;
+        while (First > 0 && Gone[First - 1])
+            --First;
+        beginRemoveRows({}, static_cast<int>(First), static_cast<int>(End - 1));
+        FResults.erase(FResults.begin() + static_cast<std::ptrdiff_t>(First),
+                       FResults.begin() + static_cast<std::ptrdiff_t>(End));
         endRemoveRows();
+        End = First;
     }
 }
 
