@@ -90,6 +90,7 @@ struct TArguments
     uint32_t MinLength = 0;
     std::u16string Contain;
     std::chrono::milliseconds Timeout{0};
+    bool bNoNames = false;
     std::vector<std::u16string> Texts; // the sentence, then the attempt if given
 };
 
@@ -146,6 +147,8 @@ const TOption Options[] = {
      [](std::string_view AName, const std::string& AValue, TArguments& A) {
          A.Timeout = std::chrono::milliseconds(ParsedNumber<uint32_t>(AName, AValue));
      }},
+    {"--no-names", false,
+     [](std::string_view, const std::string&, TArguments& A) { A.bNoNames = true; }},
 };
 
 // The option AName when the command accepts it.
@@ -408,6 +411,35 @@ void AppendJsonString(std::string& AOut, std::string_view AText)
     AOut += '"';
 }
 
+void AppendJsonWords(std::string& AOut, const TAnagramWords& AWords)
+{
+    AOut += '[';
+    for (std::size_t I = 0; I < AWords.size(); ++I) {
+        if (I > 0)
+            AOut += ',';
+        AppendJsonString(AOut, Utf16ToUtf8(AWords[I]));
+    }
+    AOut += ']';
+}
+
+// The other spellings only when there are some: a line reads as before
+// for a result that has none.
+void AppendResultLine(std::string& AOut, const TAnagramResult& AResult)
+{
+    AOut += "{\"words\":";
+    AppendJsonWords(AOut, AResult.Words);
+    if (!AResult.Also.empty()) {
+        AOut += ",\"also\":[";
+        for (std::size_t I = 0; I < AResult.Also.size(); ++I) {
+            if (I > 0)
+                AOut += ',';
+            AppendJsonWords(AOut, AResult.Also[I]);
+        }
+        AOut += ']';
+    }
+    AOut += "}\n";
+}
+
 // One line per result, a batch written at once: a long search shows its
 // results as it goes without paying a write per line.
 void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
@@ -417,7 +449,7 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
     const TArguments Arguments = ParsedArguments(
         AArgs, 1,
         {"--dictionary", "--language", "--limit", "--max-words", "--min-length", "--contain",
-         "--timeout-ms"},
+         "--timeout-ms", "--no-names"},
         true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
         throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
@@ -431,18 +463,12 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
     Query.MinLength = Arguments.MinLength;
     Query.Limit = Arguments.Limit;
     Query.Budget = Arguments.Timeout;
+    Query.bNames = !Arguments.bNoNames;
     std::string Lines;
     const TSearchOutcome Outcome = Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
         Lines.clear();
-        for (const TAnagramResult& Result : ABatch) {
-            Lines += "{\"words\":[";
-            for (std::size_t I = 0; I < Result.Words.size(); ++I) {
-                if (I > 0)
-                    Lines += ',';
-                AppendJsonString(Lines, Utf16ToUtf8(Result.Words[I]));
-            }
-            Lines += "]}\n";
-        }
+        for (const TAnagramResult& Result : ABatch)
+            AppendResultLine(Lines, Result);
         Out.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
         // No point searching on for output nobody gets.
         return Out.good();
@@ -500,17 +526,20 @@ const TCommand Commands[] = {
      RunWords},
     {"anagrams",
      "anagrams [--dictionary FILE]... [--language it|en]\n"
-     "         [--max-words N] [--min-length N]\n"
-     "         [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]",
+     "         [--max-words N] [--min-length N] [--contain TEXT] [--no-names]\n"
+     "         [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]",
      "print the anagrams of the letters still free,\n"
      "one JSON object {\"words\": [...]} per line, the\n"
-     "words as for words; then {\"done\": D, \"count\": C},\n"
-     "D true when the search was complete, false when\n"
-     "the limit (1000, or N; 0 for none) or the\n"
-     "timeout (none, or N ms) cut it. --max-words\n"
-     "counts the words found, --min-length their\n"
-     "letters; --contain puts TEXT's words first in\n"
-     "every result",
+     "words as for words, with \"also\": [[...], ...] the\n"
+     "same result spelt otherwise from the same\n"
+     "letters when it can be; then {\"done\": D,\n"
+     "\"count\": C}, D true when the search was\n"
+     "complete, false when the limit (1000, or N; 0\n"
+     "for none) or the timeout (none, or N ms) cut it.\n"
+     "--max-words counts the words found, --min-length\n"
+     "their letters; --contain puts TEXT's words first\n"
+     "in every result; --no-names leaves out the words\n"
+     "spelt with a capital",
      RunAnagrams},
     {"--help", "--help", "print this text", RunHelp},
     {"-h", "", "", RunHelp},

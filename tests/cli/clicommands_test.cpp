@@ -478,9 +478,22 @@ using TResults = std::vector<std::vector<std::string>>;
 
 struct TAnagramsOutput
 {
+    // Every spelling given, the other spellings of a line ("also") as
+    // results of their own.
     TResults Results;
+    // The lines of results, before the last.
+    std::size_t Lines = 0;
     nlohmann::json Last;
 };
+
+// AWords with the words after the first APrefix sorted.
+std::vector<std::string> SortedAfter(std::vector<std::string> AWords, std::size_t APrefix)
+{
+    EXPECT_GE(AWords.size(), APrefix);
+    std::sort(AWords.begin() + static_cast<std::ptrdiff_t>(std::min(APrefix, AWords.size())),
+              AWords.end());
+    return AWords;
+}
 
 // The results in a fixed order: the first APrefix words of each as given,
 // the words found sorted, then the results sorted.
@@ -495,14 +508,17 @@ TAnagramsOutput ParsedAnagrams(const std::string& AOut, std::size_t APrefix)
         return Output;
     Output.Last = nlohmann::json::parse(All.back());
     All.pop_back();
+    Output.Lines = All.size();
     for (const std::string& Line : All) {
         const auto Json = nlohmann::json::parse(Line);
-        EXPECT_EQ(Json.size(), 1u) << Line;
-        std::vector<std::string> Words = WordsOf(Json);
-        EXPECT_GE(Words.size(), APrefix) << Line;
-        std::sort(Words.begin() + static_cast<std::ptrdiff_t>(std::min(APrefix, Words.size())),
-                  Words.end());
-        Output.Results.push_back(std::move(Words));
+        // "also" only when there are other spellings.
+        EXPECT_EQ(Json.size(), Json.contains("also") ? 2u : 1u) << Line;
+        Output.Results.push_back(SortedAfter(WordsOf(Json), APrefix));
+        if (!Json.contains("also"))
+            continue;
+        EXPECT_FALSE(Json["also"].empty()) << Line;
+        for (const auto& Other : Json["also"])
+            Output.Results.push_back(SortedAfter(Other.get<std::vector<std::string>>(), APrefix));
     }
     std::sort(Output.Results.begin(), Output.Results.end());
     return Output;
@@ -531,7 +547,7 @@ TEST_P(CliAnagramsCaseTest, PrintsEveryResultThenDone)
     ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
     const TAnagramsOutput Output = ParsedAnagrams(R.Out, GetParam().Prefix);
     EXPECT_EQ(Output.Results, GetParam().Results);
-    EXPECT_EQ(Output.Last, (nlohmann::json{{"done", true}, {"count", GetParam().Results.size()}}));
+    EXPECT_EQ(Output.Last, (nlohmann::json{{"done", true}, {"count", Output.Lines}}));
 }
 
 const TResults AllOfRosa = {{"a", "r", "so"}, {"ars", "o"}, {"as", "o", "r"}, {"as", "or"},
@@ -583,7 +599,7 @@ TEST_P(CliAnagramsLimitTest, CutsTheSearchShortOfDone)
         RunCommand({"anagrams", "--dictionary", List, "--limit", std::to_string(Limit), "Rosa"});
     ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
     const TAnagramsOutput Output = ParsedAnagrams(R.Out, 0);
-    ASSERT_EQ(Output.Results.size(), Limit);
+    ASSERT_EQ(Output.Lines, Limit);
     for (const std::vector<std::string>& Result : Output.Results)
         EXPECT_NE(std::find(AllOfRosa.begin(), AllOfRosa.end(), Result), AllOfRosa.end());
     EXPECT_EQ(std::adjacent_find(Output.Results.begin(), Output.Results.end()),
@@ -611,6 +627,55 @@ TEST_F(CliAnagramsTest, WordsNeedingEscapesAreValidJson)
     const TAnagramsOutput Output = ParsedAnagrams(R.Out, 0);
     EXPECT_EQ(Output.Results, (TResults{{"\"ro\"", "sa\\"}}));
 }
+
+struct TSpellingsCase
+{
+    const char* Name;
+    const char* List;
+    std::vector<std::string> Options; // before the sentence
+    const char* Sentence;
+    std::vector<std::string> Spellings; // sorted
+
+    friend void PrintTo(const TSpellingsCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliAnagramsSpellingsTest : public testing::TestWithParam<TSpellingsCase>
+{
+protected:
+    TTempFolder Folder;
+    const std::string List = Folder.File("parole.txt");
+};
+
+// Words of one set of letters are one result: its best spelling, the
+// others after "also", each line byte for byte as a dumped JSON object
+// would be; without names, the words spelt with a capital are left out.
+TEST_P(CliAnagramsSpellingsTest, GivesEachSpellingOnceOnOneLine)
+{
+    const TSpellingsCase& C = GetParam();
+    WriteBytes(List, C.List);
+    std::vector<std::string> Args = {"anagrams", "--dictionary", List};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    Args.push_back(C.Sentence);
+    const TRun R = RunCommand(Args);
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const TAnagramsOutput Output = ParsedAnagrams(R.Out, 0);
+    TResults Expected;
+    for (const std::string& Word : C.Spellings)
+        Expected.push_back({Word});
+    EXPECT_EQ(Output.Results, Expected);
+    ASSERT_EQ(Output.Lines, 1u) << R.Out;
+    const auto Line = nlohmann::ordered_json::parse(R.Out.substr(0, R.Out.find('\n')));
+    EXPECT_EQ(R.Out, Line.dump() + "\n{\"done\":true,\"count\":1}\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliAnagramsSpellingsTest,
+    testing::Values(
+        TSpellingsCase{"three", "vena\nnave\nvane\n", {}, "Nave", {"nave", "vane", "vena"}},
+        TSpellingsCase{"escaped", "\"ro\"\nor\\\n", {}, "ro", {"\"ro\"", "or\\"}},
+        TSpellingsCase{"names", "vena\nNeva\nnave\n", {}, "vena", {"Neva", "nave", "vena"}},
+        TSpellingsCase{"no_names", "vena\nNeva\nnave\n", {"--no-names"}, "vena", {"nave", "vena"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Fails every write, as a full disk or a closed pipe would.
 class TFailingBuffer : public std::streambuf

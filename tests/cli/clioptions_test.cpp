@@ -101,8 +101,8 @@ TEST(CliHelpTest, ListsEveryCommandInTwoColumns)
              "\n  new OUT --sentence S [--attempt A]... [--order ORDER]\n" + Column +
                  "write a document; ORDER lists the letters A to Z\n",
              "\n  anagrams [--dictionary FILE]... [--language it|en]\n"
-             "           [--max-words N] [--min-length N]\n"
-             "           [--contain TEXT] [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]\n" +
+             "           [--max-words N] [--min-length N] [--contain TEXT] [--no-names]\n"
+             "           [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]\n" +
                  Column + "print the anagrams of the letters still free,\n",
              "\n  --help                     print this text\n\nExit status: "})
         EXPECT_NE(R.Out.find(Expected), std::string::npos) << Expected;

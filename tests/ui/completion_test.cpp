@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/anagramjobs.h"
+#include "words/completionmodel.h"
 #include "words/elidedlabel.h"
 #include "words/formcomplete.h"
 #include "formmainfixture.h"
@@ -11,17 +12,25 @@
 #include "words/wordset.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QThread>
+#include <QToolTip>
 #include <fstream>
 
 namespace {
 
 const QString FixtureList = QStringLiteral(VERBANTO_WORDS_DIR "/italiano-crlf.txt");
+// Eight letters, A A E N O R S V, in four pairs of words, most of them
+// with other spellings, one of them a name ("Neva").
+const QString SpellingsList = QStringLiteral(VERBANTO_WORDS_DIR "/grafie.txt");
+const QString SpellingsSentence = QStringLiteral("nave rosa");
 
 QString Utf8(const char* AText)
 {
@@ -67,6 +76,60 @@ QString CompletionCountOf(const TFormComplete& ABox)
     return ABox.findChild<QLabel*>(QStringLiteral("lblCompletionCount"))->text();
 }
 
+TAnagramWords WordsOf(const QString& ALine)
+{
+    TAnagramWords Words;
+    for (const QString& Word : ALine.split(u' ', Qt::SkipEmptyParts))
+        Words.push_back(Word.toStdU16String());
+    return Words;
+}
+
+// "best|other|other": a result and its other spellings.
+TAnagramResult ResultOf(const QString& AText)
+{
+    TAnagramResult Result;
+    const QStringList Spellings = AText.split(u'|');
+    Result.Words = WordsOf(Spellings.front());
+    for (qsizetype I = 1; I < Spellings.size(); ++I)
+        Result.Also.push_back(WordsOf(Spellings.at(I)));
+    return Result;
+}
+
+// The menu popped up, when there is one.
+QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Chooses AText in AMenu, or in its submenu ASubmenu, and closes it all;
+// the window it was opened from is active again, as a window manager makes
+// it.
+void ChooseInMenu(QMenu* AMenu, const QString& ASubmenu, const QString& AText)
+{
+    QVERIFY(AMenu);
+    QWidget* Window = AMenu->parentWidget()->window();
+    QMenu* Choices = AMenu;
+    if (!ASubmenu.isEmpty()) {
+        Choices = nullptr;
+        for (QAction* Action : AMenu->actions())
+            if (Action->text() == ASubmenu)
+                Choices = Action->menu();
+        QVERIFY2(Choices, qPrintable(ASubmenu));
+    }
+    QAction* Chosen = nullptr;
+    for (QAction* Action : Choices->actions())
+        if (Action->text() == AText)
+            Chosen = Action;
+    QVERIFY2(Chosen && Chosen->isEnabled(), qPrintable(AText));
+    Chosen->trigger();
+    AMenu->close();
+    // A choice that closed the window leaves nothing to activate.
+    if (!Window->isVisible())
+        return;
+    Window->activateWindow();
+    QTRY_VERIFY(Window->isActiveWindow());
+}
+
 } // namespace
 
 // Whether the letters left can be finished, in the word panel, and the
@@ -95,6 +158,17 @@ private slots:
     void AnAnswerOvertakenIsNotShown();
     void EnterInAFieldOnlyTakesItsNumber();
     void ListIsLaidOutAtALargeFont();
+    void AlsoTexts_data();
+    void AlsoTexts();
+    void TakeOut_data();
+    void TakeOut();
+    void OtherSpellingsShowInTheTooltipAndTheMenu();
+    void NamesSwitchLeavesOutNames();
+    void ExcludedWordLeavesTheRowsAtOnce_data();
+    void ExcludedWordLeavesTheRowsAtOnce();
+    void RequiredWordIsInEveryRow();
+    void EnterInTheRequiredWordsAsksAgain();
+    void EnterAfterARestartInsertsTheChosenRow();
 
 private:
     // Every two-letter word of PairLetters, doubles too: an odd count of
@@ -105,6 +179,13 @@ private:
     TFormComplete* Completions() const { return Child<TFormComplete>("FormComplete"); }
     QString CompletionCount() const { return Child<QLabel>("lblCompletionCount")->text(); }
     QStringList Rows() const;
+    // Every row's words and its other spellings, each a line.
+    QStringList Spellings() const;
+    // Opens the list on SpellingsSentence less AAttempt, and waits for
+    // its search to end.
+    void OpenOnSpellings(const QString& AAttempt = {});
+    void ContextMenuOnCurrentRow() const;
+    TAnagramJobs* Jobs() const { return Completions()->findChild<TAnagramJobs*>(); }
     void TypeAttempt(const QString& AText);
     void WaitLoaded() { QTRY_VERIFY(Words()->Lexicon() != nullptr); }
 };
@@ -136,6 +217,38 @@ QStringList CompletionTest::Rows() const
     for (int Row = 0; Row < Model->rowCount(); ++Row)
         Result.append(Model->index(Row, 0).data().toString());
     return Result;
+}
+
+QStringList CompletionTest::Spellings() const
+{
+    QStringList Result;
+    const QAbstractItemModel* Model = Completions()->List()->model();
+    for (int Row = 0; Row < Model->rowCount(); ++Row) {
+        Result.append(Model->index(Row, 0).data().toString());
+        const QString Tip = Model->index(Row, 0).data(Qt::ToolTipRole).toString();
+        if (!Tip.isEmpty())
+            Result.append(Tip.mid(7).split(QStringLiteral(", ")));
+    }
+    return Result;
+}
+
+void CompletionTest::OpenOnSpellings(const QString& AAttempt)
+{
+    StartOnWordList(SpellingsList);
+    Type(Sentence(), SpellingsSentence);
+    TypeAttempt(AAttempt);
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(CompletionCount().contains(QStringLiteral("completament")));
+    QCOMPARE(QApplication::focusWidget(), Completions()->List());
+}
+
+// As the menu key does: at the current row.
+void CompletionTest::ContextMenuOnCurrentRow() const
+{
+    QListView* List = Completions()->List();
+    const QPoint At = List->visualRect(List->currentIndex()).center();
+    QContextMenuEvent Event(QContextMenuEvent::Keyboard, At, List->viewport()->mapToGlobal(At));
+    QApplication::sendEvent(List, &Event);
 }
 
 void CompletionTest::TypeAttempt(const QString& AText)
@@ -425,7 +538,7 @@ void CompletionTest::EnterInAFieldOnlyTakesItsNumber()
     StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro casa"));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
-    QTRY_COMPARE(CompletionCount(), QStringLiteral("4 completamenti"));
+    QTRY_VERIFY(CompletionCount().contains(QStringLiteral("completament")));
     auto* MaxWords = Child<QSpinBox>("spnMaxWords");
     MaxWords->setFocus();
     MaxWords->selectAll();
@@ -453,6 +566,214 @@ void CompletionTest::ListIsLaidOutAtALargeFont()
     QCoreApplication::processEvents();
     const QString Fault = LayoutFault(Box);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
+}
+
+void CompletionTest::AlsoTexts_data()
+{
+    QTest::addColumn<QStringList>("Also");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("one") << QStringList{QStringLiteral("vane")} << QStringLiteral("Anche: vane");
+    QTest::newRow("words") << QStringList{QStringLiteral("vane rosa"), QStringLiteral("nave orsa")}
+                           << QStringLiteral("Anche: vane rosa, nave orsa");
+    QStringList Ten;
+    for (int I = 1; I <= 10; ++I)
+        Ten.append(QStringLiteral("a%1").arg(I));
+    QTest::newRow("more than shown")
+        << Ten << QStringLiteral("Anche: a1, a2, a3, a4, a5, a6, a7, a8 e altre 2");
+}
+
+void CompletionTest::AlsoTexts()
+{
+    QFETCH(QStringList, Also);
+    QFETCH(QString, Text);
+    std::vector<TAnagramWords> Spellings;
+    for (const QString& Line : Also)
+        Spellings.push_back(WordsOf(Line));
+    QCOMPARE(TCompletionModel::AlsoText(Spellings), Text);
+}
+
+void CompletionTest::TakeOut_data()
+{
+    QTest::addColumn<QString>("Result");
+    QTest::addColumn<QString>("Word");
+    QTest::addColumn<int>("Skip");
+    QTest::addColumn<QString>("Left"); // empty: nothing
+    QTest::newRow("best goes, the next takes its place") << "nave rosa|vena rosa|nave orsa"
+                                                         << "rosa" << 0 << "nave orsa";
+    QTest::newRow("another goes") << "nave rosa|vena rosa|nave orsa"
+                                  << "vena" << 0 << "nave rosa|nave orsa";
+    QTest::newRow("every one goes") << "nave rosa|vena rosa"
+                                    << "rosa" << 0 << "";
+    QTest::newRow("not there") << "nave rosa|vena rosa"
+                               << "vaso" << 0 << "nave rosa|vena rosa";
+    QTest::newRow("without regard to case") << "Neva rosa|vena rosa"
+                                            << "neva" << 0 << "vena rosa";
+    QTest::newRow("words asked for stay") << "rosa nave|rosa vena"
+                                          << "rosa" << 1 << "rosa nave|rosa vena";
+}
+void CompletionTest::TakeOut()
+{
+    QFETCH(QString, Result);
+    QFETCH(QString, Word);
+    QFETCH(int, Skip);
+    QFETCH(QString, Left);
+    TAnagramResult Taken = ResultOf(Result);
+    const bool bLeft =
+        TCompletionModel::TakeOut(Taken, Word.toStdU16String(), static_cast<std::size_t>(Skip));
+    QCOMPARE(bLeft, !Left.isEmpty());
+    if (bLeft)
+        QCOMPARE(Taken, ResultOf(Left));
+}
+
+// A result with other spellings is one row: its best spelling shown, the
+// others in its tooltip and in its menu, where one of them is chosen.
+void CompletionTest::OtherSpellingsShowInTheTooltipAndTheMenu()
+{
+    OpenOnSpellings();
+    const TAnagramResult Grouped{{u"nave", u"rosa"}, {{u"vena", u"rosa"}, {u"nave", u"orsa"}}, 0};
+    emit Jobs()->found({Grouped});
+    QListView* List = Completions()->List();
+    const int Row = List->model()->rowCount() - 1;
+    QCOMPARE(Rows().at(Row), QStringLiteral("nave rosa"));
+    const QRect Rect = List->visualRect(List->model()->index(Row, 0));
+    QHelpEvent Help(QEvent::ToolTip, Rect.center(), List->viewport()->mapToGlobal(Rect.center()));
+    QApplication::sendEvent(List->viewport(), &Help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Anche: vena rosa, nave orsa"));
+    QToolTip::hideText();
+
+    List->setCurrentIndex(List->model()->index(Row, 0));
+    ContextMenuOnCurrentRow();
+    ChooseInMenu(OpenMenu(), QStringLiteral("Altre &grafie"), QStringLiteral("nave orsa"));
+    QTRY_VERIFY(!Completions()->isVisible());
+    QCOMPARE(Editor()->toPlainText(), QStringLiteral("nave orsa"));
+}
+
+void CompletionTest::NamesSwitchLeavesOutNames()
+{
+    OpenOnSpellings(QStringLiteral("rosa"));
+    QVERIFY2(Spellings().contains(QStringLiteral("Neva")), qPrintable(Spellings().join(u'|')));
+    QSignalSpy Ended(Jobs(), &TAnagramJobs::searchEnded);
+    Child<QCheckBox>("chkNames")->setChecked(false);
+    QTRY_COMPARE(Ended.size(), 1);
+    QVERIFY(!Spellings().isEmpty());
+    QVERIFY2(!Spellings().contains(QStringLiteral("Neva")), qPrintable(Spellings().join(u'|')));
+    QCOMPARE(QApplication::focusWidget(), Completions()->List());
+}
+
+void CompletionTest::ExcludedWordLeavesTheRowsAtOnce_data()
+{
+    QTest::addColumn<QString>("Attempt");
+    QTest::addColumn<bool>("ByMenu");
+    // One word in the row: Del takes it at once.
+    QTest::newRow("one word, Del") << QStringLiteral("rosa") << false;
+    QTest::newRow("one word, menu") << QStringLiteral("rosa") << true;
+    // Two: which one is asked.
+    QTest::newRow("two words, Del") << QString() << false;
+    QTest::newRow("two words, menu") << QString() << true;
+}
+
+// The word goes from every row and tooltip before anything else happens,
+// stays out of the new search, and is kept out in the personal list.
+void CompletionTest::ExcludedWordLeavesTheRowsAtOnce()
+{
+    QFETCH(QString, Attempt);
+    QFETCH(bool, ByMenu);
+    OpenOnSpellings(Attempt);
+    QListView* List = Completions()->List();
+    const QStringList Words = Rows().at(0).split(u' ');
+    const QString Word = Words.back();
+    QStringList Left;
+    for (const QString& Line : Spellings())
+        if (!Line.split(u' ').contains(Word, Qt::CaseInsensitive))
+            Left.append(Line);
+    Left.sort();
+    QVERIFY(!Left.isEmpty());
+    const auto SpellingsLeft = [this] {
+        QStringList All = Spellings();
+        All.sort();
+        return All;
+    };
+    QSignalSpy Ended(Jobs(), &TAnagramJobs::searchEnded);
+    if (ByMenu) {
+        ContextMenuOnCurrentRow();
+        if (Words.size() == 1)
+            ChooseInMenu(OpenMenu(), QString(), QStringLiteral("&Escludi la parola"));
+        else
+            ChooseInMenu(OpenMenu(), QStringLiteral("&Escludi la parola"), Word);
+    } else {
+        QTest::keyClick(List, Qt::Key_Delete);
+        if (Words.size() > 1)
+            ChooseInMenu(OpenMenu(), QString(), Word);
+        else
+            QCOMPARE(OpenMenu(), nullptr);
+    }
+    QCOMPARE(SpellingsLeft(), Left);
+    QFile Personal(File(".verbanto/parole.txt"));
+    QVERIFY(Personal.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(Personal.readAll()).split(u'\n', Qt::SkipEmptyParts),
+             QStringList{u'-' + Word});
+    QTRY_COMPARE(Ended.size(), 1);
+    QCOMPARE(SpellingsLeft(), Left);
+    QCOMPARE(QApplication::focusWidget(), List);
+}
+
+// A word required from a row stands first in every row, and in the field
+// that says so; emptying the field gives every completion again.
+void CompletionTest::RequiredWordIsInEveryRow()
+{
+    OpenOnSpellings();
+    const QStringList All = Rows();
+    const QString Word = All.at(0).split(u' ').back();
+    QSignalSpy Ended(Jobs(), &TAnagramJobs::searchEnded);
+    ContextMenuOnCurrentRow();
+    ChooseInMenu(OpenMenu(), QStringLiteral("&Richiedi la parola"), Word);
+    auto* Contain = Child<QLineEdit>("edtContain");
+    QCOMPARE(Contain->text(), Word);
+    QTRY_COMPARE(Ended.size(), 1);
+    QVERIFY(!Rows().isEmpty());
+    for (const QString& Line : Spellings())
+        QVERIFY2(Line.startsWith(Word + u' '), qPrintable(Line));
+    QCOMPARE(QApplication::focusWidget(), Completions()->List());
+    Contain->clear();
+    QTRY_COMPARE(Ended.size(), 2);
+    QCOMPARE(Rows(), All);
+}
+
+// Enter in the field asks for its words, and inserts nothing.
+void CompletionTest::EnterInTheRequiredWordsAsksAgain()
+{
+    OpenOnSpellings();
+    QSignalSpy Ended(Jobs(), &TAnagramJobs::searchEnded);
+    auto* Contain = Child<QLineEdit>("edtContain");
+    Contain->setFocus();
+    QTest::keyClicks(Contain, QStringLiteral("vaso"));
+    QTest::keyClick(Contain, Qt::Key_Return);
+    QVERIFY(Completions()->isVisible());
+    QTRY_COMPARE(Ended.size(), 1);
+    QCOMPARE(Rows(), QStringList{QStringLiteral("vaso nera")});
+    QCOMPARE(Tabs()->Count(), 1);
+}
+
+// After the list has been searched anew, the keyboard is still in it and
+// Enter inserts the row chosen there.
+void CompletionTest::EnterAfterARestartInsertsTheChosenRow()
+{
+    OpenOnSpellings();
+    QListView* List = Completions()->List();
+    QTest::keyClick(List, Qt::Key_Down);
+    QSignalSpy Ended(Jobs(), &TAnagramJobs::searchEnded);
+    QTest::keyClick(List, Qt::Key_Delete);
+    ChooseInMenu(OpenMenu(), QString(), Rows().at(List->currentIndex().row()).split(u' ').front());
+    QTRY_COMPARE(Ended.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), List);
+    QTest::keyClick(List, Qt::Key_Down);
+    const int Row = List->currentIndex().row();
+    QVERIFY(Row > 0);
+    const QString Chosen = Rows().at(Row);
+    QTest::keyClick(List, Qt::Key_Return);
+    QTRY_VERIFY(!Completions()->isVisible());
+    QCOMPARE(Editor()->toPlainText(), Chosen);
 }
 
 VERBANTO_QTEST_MAIN(CompletionTest)

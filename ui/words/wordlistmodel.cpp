@@ -8,17 +8,6 @@ void TWordListModel::SetWords(std::vector<std::u16string>&& AWords)
     endResetModel();
 }
 
-void TWordListModel::Append(std::vector<std::u16string>&& AWords)
-{
-    if (AWords.empty())
-        return;
-    const int First = rowCount();
-    beginInsertRows({}, First, First + static_cast<int>(AWords.size()) - 1);
-    FWords.insert(FWords.end(), std::make_move_iterator(AWords.begin()),
-                  std::make_move_iterator(AWords.end()));
-    endInsertRows();
-}
-
 QString TWordListModel::Word(int ARow) const
 {
     if (ARow < 0 || ARow >= rowCount())

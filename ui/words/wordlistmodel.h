@@ -15,8 +15,6 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void SetWords(std::vector<std::u16string>&& AWords);
-    // Adds rows after the last, for results that come in batches.
-    void Append(std::vector<std::u16string>&& AWords);
     QString Word(int ARow) const;
 
     int rowCount(const QModelIndex& AParent = {}) const override;
