@@ -64,6 +64,18 @@ TLetterOrder ParsedOrder(const std::string& AText)
     return Order;
 }
 
+TWordOrder ParsedWordOrder(std::string_view AOption, const std::string& AText)
+{
+    if (AText == "useful")
+        return TWordOrder::Useful;
+    if (AText == "length")
+        return TWordOrder::ByLength;
+    if (AText == "alphabetical")
+        return TWordOrder::Alphabetical;
+    throw EUsage(std::string(AOption) + " takes useful, length or alphabetical, not '" + AText +
+                 "'");
+}
+
 template <typename T> T ParsedNumber(std::string_view AOption, const std::string& AText)
 {
     T Number = 0;
@@ -82,6 +94,7 @@ struct TArguments
     TLetterOrder Order;
     std::vector<std::string> Dictionaries;
     std::size_t Limit = 0;
+    TWordOrder WordOrder = TWordOrder::Useful;
     bool bEachLine = false;
     uint32_t MaxWords = 0;
     uint32_t MinLength = 0;
@@ -118,6 +131,10 @@ const TOption Options[] = {
     {"--limit", true,
      [](std::string_view AName, const std::string& AValue, TArguments& A) {
          A.Limit = ParsedNumber<std::size_t>(AName, AValue);
+     }},
+    {"--sort", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.WordOrder = ParsedWordOrder(AName, AValue);
      }},
     {"--each-line", false,
      [](std::string_view, const std::string&, TArguments& A) { A.bEachLine = true; }},
@@ -309,11 +326,13 @@ std::u16string_view TypedAttempt(const TArguments& AArguments)
 }
 
 void PrintWordsThatFit(const TSentenceView& AView, const TLetters& ASentence,
-                       std::u16string_view AAttempt, std::size_t ALimit, std::ostream& Out)
+                       std::u16string_view AAttempt, const TArguments& AArguments,
+                       std::ostream& Out)
 {
     TWordQuery Query;
     Query.Remainder = RemainderAfter(ASentence, AAttempt);
-    Query.Limit = ALimit;
+    Query.Order = AArguments.WordOrder;
+    Query.Limit = AArguments.Limit;
     const TWordMatches Matches = AView.Find(Query);
     nlohmann::ordered_json Result;
     Result["count"] = Matches.Count;
@@ -328,8 +347,8 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
 {
     TArguments Defaults;
     Defaults.Limit = 200;
-    const TArguments Arguments =
-        ParsedArguments(AArgs, 1, {"--dictionary", "--limit", "--each-line"}, true, Defaults);
+    const TArguments Arguments = ParsedArguments(
+        AArgs, 1, {"--dictionary", "--limit", "--sort", "--each-line"}, true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
@@ -337,7 +356,7 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
     const TSentenceView View(Lexicon, Sentence);
     if (!Arguments.bEachLine) {
-        PrintWordsThatFit(View, Sentence, TypedAttempt(Arguments), Arguments.Limit, Out);
+        PrintWordsThatFit(View, Sentence, TypedAttempt(Arguments), Arguments, Out);
         return;
     }
     std::string Line;
@@ -347,7 +366,7 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
         const std::optional<std::u16string> Attempt = Utf8ToUtf16(Line);
         if (!Attempt)
             throw EUsage("a line of standard input is not valid UTF-8");
-        PrintWordsThatFit(View, Sentence, *Attempt, Arguments.Limit, Out);
+        PrintWordsThatFit(View, Sentence, *Attempt, Arguments, Out);
     }
 }
 
@@ -465,11 +484,15 @@ const TCommand Commands[] = {
      RunNew},
     {"convert", "convert IN OUT", "read a document in any layout, write the current one",
      RunConvert},
-    {"words", "words [--dictionary FILE]... [--limit N] [--each-line] SENTENCE [ATTEMPT]",
+    {"words",
+     "words [--dictionary FILE]... [--limit N] [--sort useful|length|alphabetical]\n"
+     "      [--each-line] SENTENCE [ATTEMPT]",
      "print, as one JSON object, how many words fit the\n"
      "letters still free, the best of them (200, or N;\n"
      "0 for all) and the percent of vowels among those\n"
-     "letters. Without --dictionary the words are those\n"
+     "letters, sorted useful (common words first, then\n"
+     "longer ones; the default), by length or A to Z.\n"
+     "Without --dictionary the words are those\n"
      "of the list chosen in the program's options (else\n"
      "/usr/share/dict/italian), the personal list\n"
      "parole.txt and a, e, è, i, o. --each-line reads\n"
