@@ -49,7 +49,12 @@ bool HaveItalianList()
 
 const TLexicon& ItalianLexicon()
 {
-    static const TLexicon Lexicon(DefaultWordList(SystemWordListPath, "").Words());
+    // Scored, so that the words are ranked as the useful order ranks them.
+    static const TLexicon Lexicon = [] {
+        std::vector<TWord> Words = DefaultWordList(SystemWordListPath, "").Words();
+        ScoreWords(Words, TWordFrequencies::FromFile(ItalianFrequencies));
+        return TLexicon(std::move(Words));
+    }();
     return Lexicon;
 }
 
@@ -134,10 +139,7 @@ void BM_PanelCommonShare(benchmark::State& State)
     };
     constexpr std::size_t Shown = 20;
     constexpr std::size_t Common = 20000;
-    const TWordFrequencies Frequencies = TWordFrequencies::FromFile(ItalianFrequencies);
-    std::vector<TWord> Words = DefaultWordList(SystemWordListPath, "").Words();
-    ScoreWords(Words, Frequencies);
-    const TLexicon Lexicon(std::move(Words));
+    const TLexicon& Lexicon = ItalianLexicon();
     std::unordered_set<std::u16string> Commonest;
     const std::u16string Ranked = DecodeText(ReadWholeFile(ItalianFrequencies));
     std::u16string_view Text = Ranked;
