@@ -12,28 +12,34 @@
 
 namespace {
 
-// Appends AWord folded, with the apostrophe of an elision written one way
-// whichever way the list wrote it; tells whether the key holds one. Plain
-// ASCII, most words of a list, takes one pass.
-bool AppendKey(std::u16string_view AWord, std::u16string& AOut)
+// A word's spelling as the list is looked up by: folded, with the
+// apostrophe of an elision written one way whichever way the list wrote it.
+struct TSpellingKey
 {
-    const std::size_t Start = AOut.size();
-    AOut.resize(Start + AWord.size());
-    char16_t* Out = AOut.data() + Start;
+    std::u16string_view Text;
+    // Only a spelling with an apostrophe can be an elision.
+    bool bApostrophe;
+};
+
+// Most words of a list are in lower-case ASCII already, and are their own
+// key: they are only read, never copied. The rest are folded into ABuffer.
+TSpellingKey SpellingKey(std::u16string_view AWord, std::u16string& ABuffer)
+{
+    // Without a branch per letter: most letters decide nothing.
     char16_t Seen = 0;
+    bool bUpper = false;
     bool bApostrophe = false;
     for (const char16_t C : AWord) {
         Seen |= C;
-        *Out++ = C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C + 0x20) : C;
+        bUpper |= static_cast<char16_t>(C - u'A') < 26;
         bApostrophe |= C == u'\'';
     }
-    if (Seen < 0x80)
-        return bApostrophe;
-    AOut.resize(Start);
-    AppendFolded(AWord, AOut);
-    const auto First = AOut.begin() + static_cast<std::ptrdiff_t>(Start);
-    std::replace(First, AOut.end(), u'\u2019', u'\'');
-    return std::find(First, AOut.end(), u'\'') != AOut.end();
+    if (Seen < 0x80 && !bUpper)
+        return {AWord, bApostrophe};
+    ABuffer.clear();
+    AppendFolded(AWord, ABuffer);
+    std::replace(ABuffer.begin(), ABuffer.end(), u'\u2019', u'\'');
+    return {ABuffer, std::find(ABuffer.begin(), ABuffer.end(), u'\'') != ABuffer.end()};
 }
 
 uint64_t HashOf(std::u16string_view AKey)
@@ -62,9 +68,7 @@ TWordFrequencies TWordFrequencies::FromText(std::u16string_view AText)
         AText.remove_prefix(std::min(End + 1, AText.size()));
         if (Word.empty())
             continue;
-        Key.clear();
-        AppendKey(Word, Key);
-        Result.Add(Key, ++Rank);
+        Result.Add(SpellingKey(Word, Key).Text, ++Rank);
     }
     Result.FUnknown = ScoreOfRank(std::max<std::size_t>(Rank, 1)) - UnknownStep;
     return Result;
@@ -93,9 +97,9 @@ TWordScore TWordFrequencies::ScoreOfRank(std::size_t ARank)
 
 TWordScore TWordFrequencies::ScoreOf(std::u16string_view AWord) const
 {
-    std::u16string Key;
-    const bool bApostrophe = AppendKey(AWord, Key);
-    return ScoreOfKey(Key, bApostrophe);
+    std::u16string Buffer;
+    const TSpellingKey Key = SpellingKey(AWord, Buffer);
+    return ScoreOfKey(Key.Text, Key.bApostrophe);
 }
 
 TWordScore TWordFrequencies::ScoreOfKey(std::u16string_view AKey, bool bApostrophe) const
@@ -138,12 +142,12 @@ TWordScore TWordFrequencies::ScoreAt(uint32_t ARecord) const
 void ScoreWords(std::vector<TWord>& AWords, const TWordFrequencies& AFrequencies)
 {
     const TWordScore Personal = TWordFrequencies::ScoreOfRank(PersonalWordRank);
-    // One buffer for every key: a list has a hundred thousand words.
-    std::u16string Key;
+    // One buffer for every key that needs one: a list has a hundred
+    // thousand words.
+    std::u16string Buffer;
     for (TWord& Word : AWords) {
-        Key.clear();
-        const bool bApostrophe = AppendKey(Word.Text, Key);
-        Word.Score = AFrequencies.ScoreOfKey(Key, bApostrophe);
+        const TSpellingKey Key = SpellingKey(Word.Text, Buffer);
+        Word.Score = AFrequencies.ScoreOfKey(Key.Text, Key.bApostrophe);
         if (Word.bPersonal)
             Word.Score = std::max(Word.Score, Personal);
     }

@@ -45,7 +45,7 @@ private:
 
     // Adds the word spelt AKey at ARank unless it is there already.
     void Add(std::u16string_view AKey, std::size_t ARank);
-    // AKey is a spelling already folded by AppendKey; bApostrophe tells
+    // AKey is a spelling as SpellingKey gives it; bApostrophe tells
     // whether it holds one, which only an elision needs looked for.
     TWordScore ScoreOfKey(std::u16string_view AKey, bool bApostrophe) const;
     std::optional<TWordScore> ListedScore(std::u16string_view AKey) const;
