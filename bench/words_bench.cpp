@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Words that fit: the Italian list read and indexed, the words of a
-// remainder found and ranked at every keystroke, and one `an -w` on the same
-// sentences for comparison.
+// Words that fit: the Italian list read and indexed, with and without its
+// words scored by frequency, the words of a remainder found and ranked at
+// every keystroke, how many of the first words for some proverbs are
+// common ones, and one `an -w` on the same sentences for comparison.
 #include "attempts/anagramengine.h"
+#include "files/filereading.h"
+#include "files/textencoding.h"
+#include "letters/blanks.h"
+#include "letters/casefold.h"
 #include "words/lexicon.h"
 #include "process.h"
 #include "letters/tally.h"
+#include "words/wordfrequencies.h"
 #include "words/wordlist.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,6 +30,7 @@ using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
 const char* const AnPath = "/usr/games/an";
+const std::string ItalianFrequencies = std::string(VERBANTO_FREQUENCIES_DIR) + "/it.txt";
 
 // Sentences of 20, 35 and 50 letters.
 const std::u16string& Sentence(int64_t ALetters)
@@ -40,7 +49,12 @@ bool HaveItalianList()
 
 const TLexicon& ItalianLexicon()
 {
-    static const TLexicon Lexicon(DefaultWordList(SystemWordListPath, "").Words());
+    // Scored, so that the words are ranked as the useful order ranks them.
+    static const TLexicon Lexicon = [] {
+        std::vector<TWord> Words = DefaultWordList(SystemWordListPath, "").Words();
+        ScoreWords(Words, TWordFrequencies::FromFile(ItalianFrequencies));
+        return TLexicon(std::move(Words));
+    }();
     return Lexicon;
 }
 
@@ -70,6 +84,97 @@ void BM_WordListReadAndIndex(benchmark::State& State)
     State.counters["words"] = static_cast<double>(Words);
 }
 BENCHMARK(BM_WordListReadAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The thread's own time: on a machine busy with other work, what the
+// steps cost rather than how long they waited for a core.
+double CpuMillisecondsSince(std::clock_t AStart)
+{
+    return 1000.0 * static_cast<double>(std::clock() - AStart) / CLOCKS_PER_SEC;
+}
+
+// The same with the frequency list read and every word scored before the
+// index is built: the difference is what scoring adds to a word set.
+void BM_WordListReadScoreAndIndex(benchmark::State& State)
+{
+    if (!HaveItalianList()) {
+        State.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
+        return;
+    }
+    std::vector<double> Reads;
+    std::vector<double> Scorings;
+    for (auto _ : State) {
+        std::vector<TWord> Words = DefaultWordList(SystemWordListPath, "").Words();
+        const std::clock_t Start = std::clock();
+        const TWordFrequencies Frequencies = TWordFrequencies::FromFile(ItalianFrequencies);
+        Reads.push_back(CpuMillisecondsSince(Start));
+        const std::clock_t ScoreStart = std::clock();
+        ScoreWords(Words, Frequencies);
+        Scorings.push_back(CpuMillisecondsSince(ScoreStart));
+        const TLexicon Lexicon(std::move(Words));
+        benchmark::DoNotOptimize(Lexicon.WordCount());
+    }
+    State.counters["freq_read_cpu_ms"] = Percentile(Reads, 0.5);
+    State.counters["score_cpu_ms"] = Percentile(Scorings, 0.5);
+}
+BENCHMARK(BM_WordListReadScoreAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Not a time: the share of the panel's first 20 words, in its default
+// order, that are among the 20,000 commonest Italian words, on proverbs
+// whose letters fit thousands of words; and the lengths of those words.
+void BM_PanelCommonShare(benchmark::State& State)
+{
+    if (!HaveItalianList()) {
+        State.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
+        return;
+    }
+    static const std::u16string Proverbs[] = {
+        u"chi va piano va sano e va lontano",
+        u"tra il dire e il fare c'è di mezzo il mare",
+        u"chi dorme non piglia pesci",
+        u"l'erba del vicino è sempre più verde",
+        u"nel mezzo del cammin di nostra vita",
+        u"la donna è mobile qual piuma al vento",
+        u"non tutte le ciambelle riescono col buco",
+        u"chi trova un amico trova un tesoro",
+    };
+    constexpr std::size_t Shown = 20;
+    constexpr std::size_t Common = 20000;
+    const TLexicon& Lexicon = ItalianLexicon();
+    std::unordered_set<std::u16string> Commonest;
+    const std::u16string Ranked = DecodeText(ReadWholeFile(ItalianFrequencies));
+    std::u16string_view Text = Ranked;
+    while (!Text.empty() && Commonest.size() < Common) {
+        const std::size_t End = std::min(Text.find(u'\n'), Text.size());
+        Commonest.insert(std::u16string(TrimBlanks(Text.substr(0, End))));
+        Text.remove_prefix(std::min(End + 1, Text.size()));
+    }
+    std::size_t Found = 0;
+    std::size_t InCommon = 0;
+    std::size_t Letters = 0;
+    std::size_t Shortest = SIZE_MAX;
+    std::size_t Longest = 0;
+    for (auto _ : State) {
+        for (const std::u16string& Proverb : Proverbs) {
+            TWordQuery Query;
+            Query.Remainder = TallyOf(Proverb);
+            Query.Limit = Shown;
+            for (const std::u16string& Word : Lexicon.Find(Query).Words) {
+                const std::size_t Length = TAnagramEngine::Normalize(Word).size();
+                ++Found;
+                InCommon += Commonest.contains(FoldCase(Word));
+                Letters += Length;
+                Shortest = std::min(Shortest, Length);
+                Longest = std::max(Longest, Length);
+            }
+        }
+    }
+    State.counters["common_pct"] =
+        100.0 * static_cast<double>(InCommon) / static_cast<double>(Found);
+    State.counters["letters_mean"] = static_cast<double>(Letters) / static_cast<double>(Found);
+    State.counters["letters_min"] = static_cast<double>(Shortest);
+    State.counters["letters_max"] = static_cast<double>(Longest);
+}
+BENCHMARK(BM_PanelCommonShare)->Iterations(1);
 
 // The sentence set, then its letters typed one by one as the attempt; each
 // keystroke recounts the attempt and ranks the 200 best words.

@@ -65,6 +65,18 @@ TLetterOrder ParsedOrder(const std::string& AText)
     return Order;
 }
 
+TWordOrder ParsedWordOrder(std::string_view AOption, const std::string& AText)
+{
+    if (AText == "useful")
+        return TWordOrder::Useful;
+    if (AText == "length")
+        return TWordOrder::ByLength;
+    if (AText == "alphabetical")
+        return TWordOrder::Alphabetical;
+    throw EUsage(std::string(AOption) + " takes useful, length or alphabetical, not '" + AText +
+                 "'");
+}
+
 template <typename T> T ParsedNumber(std::string_view AOption, const std::string& AText)
 {
     T Number = 0;
@@ -85,6 +97,7 @@ struct TArguments
     // Nothing: the language of the settings.
     std::optional<TLanguage> Language;
     std::size_t Limit = 0;
+    TWordOrder WordOrder = TWordOrder::Useful;
     bool bEachLine = false;
     uint32_t MaxWords = 0;
     uint32_t MinLength = 0;
@@ -128,6 +141,10 @@ const TOption Options[] = {
     {"--limit", true,
      [](std::string_view AName, const std::string& AValue, TArguments& A) {
          A.Limit = ParsedNumber<std::size_t>(AName, AValue);
+     }},
+    {"--sort", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         A.WordOrder = ParsedWordOrder(AName, AValue);
      }},
     {"--each-line", false,
      [](std::string_view, const std::string&, TArguments& A) { A.bEachLine = true; }},
@@ -325,11 +342,13 @@ std::u16string_view TypedAttempt(const TArguments& AArguments)
 }
 
 void PrintWordsThatFit(const TSentenceView& AView, const TLetters& ASentence,
-                       std::u16string_view AAttempt, std::size_t ALimit, std::ostream& Out)
+                       std::u16string_view AAttempt, const TArguments& AArguments,
+                       std::ostream& Out)
 {
     TWordQuery Query;
     Query.Remainder = RemainderAfter(ASentence, AAttempt);
-    Query.Limit = ALimit;
+    Query.Order = AArguments.WordOrder;
+    Query.Limit = AArguments.Limit;
     const TWordMatches Matches = AView.Find(Query);
     nlohmann::ordered_json Result;
     Result["count"] = Matches.Count;
@@ -344,9 +363,9 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
 {
     TArguments Defaults;
     Defaults.Limit = 200;
-    const TArguments Arguments =
-        ParsedArguments(AArgs, 1, {"--dictionary", "--language", "--limit", "--each-line"},
-                        true, Defaults);
+    const TArguments Arguments = ParsedArguments(
+        AArgs, 1, {"--dictionary", "--language", "--limit", "--sort", "--each-line"}, true,
+        Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
@@ -354,7 +373,7 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
     const TSentenceView View(Lexicon, Sentence);
     if (!Arguments.bEachLine) {
-        PrintWordsThatFit(View, Sentence, TypedAttempt(Arguments), Arguments.Limit, Out);
+        PrintWordsThatFit(View, Sentence, TypedAttempt(Arguments), Arguments, Out);
         return;
     }
     std::string Line;
@@ -364,7 +383,7 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
         const std::optional<std::u16string> Attempt = Utf8ToUtf16(Line);
         if (!Attempt)
             throw EUsage("a line of standard input is not valid UTF-8");
-        PrintWordsThatFit(View, Sentence, *Attempt, Arguments.Limit, Out);
+        PrintWordsThatFit(View, Sentence, *Attempt, Arguments, Out);
     }
 }
 
@@ -508,11 +527,14 @@ const TCommand Commands[] = {
      RunConvert},
     {"words",
      "words [--dictionary FILE]... [--language it|en] [--limit N]\n"
-     "      [--each-line] SENTENCE [ATTEMPT]",
+     "      [--sort useful|length|alphabetical] [--each-line]\n"
+     "      SENTENCE [ATTEMPT]",
      "print, as one JSON object, how many words fit the\n"
      "letters still free, the best of them (200, or N;\n"
      "0 for all) and the percent of vowels among those\n"
-     "letters. The language is the program's option\n"
+     "letters, sorted useful (common words first, then\n"
+     "longer ones; the default), by length or A to Z.\n"
+     "The language is the program's option\n"
      "(else it) unless --language names it. Without\n"
      "--dictionary the words are those of the list\n"
      "chosen in the program's options (else the\n"

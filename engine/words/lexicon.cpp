@@ -51,6 +51,7 @@ bool IsName(std::u16string_view AWord)
 struct TRanked
 {
     uint32_t Word;
+    int32_t Usefulness;
     uint32_t Length;
     uint32_t Scarcity;
     bool bPersonal;
@@ -277,15 +278,15 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
         for (std::size_t I = 0; I < Weight.size(); ++I)
             Scarcity += Entry.Counts[I] * Weight[I];
         for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W)
-            Ranked.push_back(TRanked{W, Entry.Length, Scarcity, FWords[W].bPersonal,
-                                     FWords[W].AlphabeticalRank});
+            Ranked.push_back(TRanked{W, UsefulnessOf(FWords[W].Score, Entry.Length), Entry.Length,
+                                     Scarcity, FWords[W].bPersonal, FWords[W].AlphabeticalRank});
     }
     Matches.Count = Ranked.size();
 
     const auto Alphabetical = [](const TRanked& A, const TRanked& B) {
         return A.AlphabeticalRank < B.AlphabeticalRank;
     };
-    const auto ByRank = [](const TRanked& A, const TRanked& B) {
+    const auto ByLength = [](const TRanked& A, const TRanked& B) {
         if (A.Length != B.Length)
             return A.Length > B.Length;
         if (A.Scarcity != B.Scarcity)
@@ -296,10 +297,22 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
     };
     const std::size_t Shown =
         AQuery.Limit == 0 ? Ranked.size() : std::min(AQuery.Limit, Ranked.size());
-    if (AQuery.bAlphabetical)
+    const auto Useful = [&ByLength](const TRanked& A, const TRanked& B) {
+        if (A.Usefulness != B.Usefulness)
+            return A.Usefulness > B.Usefulness;
+        return ByLength(A, B);
+    };
+    switch (AQuery.Order) {
+    case TWordOrder::Useful:
+        TopInOrder(Ranked, Shown, Useful);
+        break;
+    case TWordOrder::ByLength:
+        TopInOrder(Ranked, Shown, ByLength);
+        break;
+    case TWordOrder::Alphabetical:
         TopInOrder(Ranked, Shown, Alphabetical);
-    else
-        TopInOrder(Ranked, Shown, ByRank);
+        break;
+    }
     Matches.Words.reserve(Shown);
     for (std::size_t I = 0; I < Shown; ++I)
         Matches.Words.push_back(FWords[Ranked[I].Word].Text);

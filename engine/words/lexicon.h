@@ -6,6 +6,7 @@
 #include "words/wordlist.h"
 #include "words/wordscore.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// How the words found are ordered; TLexicon says how each ranks.
+enum class TWordOrder
+{
+    Useful,
+    ByLength,
+    Alphabetical,
+};
 
 // What to look for among the words of a lexicon. Plain values, so that a
 // question can be handed to a worker thread.
@@ -22,7 +31,7 @@ struct TWordQuery
     TLetters Remainder;
     // Only the words that hold at least these letters.
     TLetters Contains;
-    bool bAlphabetical = false;
+    TWordOrder Order = TWordOrder::Useful;
     // How many words to return at most; 0 for all.
     std::size_t Limit = 0;
 };
@@ -37,11 +46,13 @@ struct TWordMatches
 // The words of a word list indexed by their letters, built once and never
 // changed after, so that any number of threads may search it at once.
 //
-// Ranking: longer words (in letters) first; among words of one length, the
-// ones using the scarcest letters of the remainder first, scarcity being the
-// sum over the word's letters of 1 / (that letter's count in the
-// remainder, in steps of 1/65536); then personal words before the others;
-// then alphabetically.
+// Ranking by length: longer words (in letters) first; among words of one
+// length, the ones using the scarcest letters of the remainder first,
+// scarcity being the sum over the word's letters of 1 / (that letter's count
+// in the remainder, in steps of 1/65536); then personal words before the
+// others; then alphabetically.
+// Useful order ranks by usefulness (UsefulnessOf), higher first, then as by
+// length: with every score alike it is the order by length.
 // Alphabetical order compares the words' letters A to Z, then their spelling.
 class TLexicon
 {
@@ -50,6 +61,19 @@ public:
 
     std::size_t WordCount() const { return FWords.size(); }
     TWordMatches Find(const TWordQuery& AQuery) const;
+
+    // How useful a word is to someone composing: common words before rare
+    // inflections, longer before shorter among words of like commonness.
+    // Each letter is worth half a unit of ln frequency (one letter more
+    // makes up for being 1.65 times rarer), and commonness counts
+    // only up to rank e^6, about 400: the articles and prepositions above it
+    // are no more use than any everyday word.
+    static constexpr int32_t UsefulnessOf(TWordScore AScore, uint32_t ALength)
+    {
+        constexpr TWordScore CommonEnough = -600;
+        constexpr int32_t PerLetter = 50;
+        return std::min(AScore, CommonEnough) + PerLetter * static_cast<int32_t>(ALength);
+    }
 
 private:
     friend class TSentenceView;

@@ -240,6 +240,42 @@ TEST(CliWordsTest, AnAttemptInExcessStillGetsWordsForWhatIsLeft)
               (std::vector<std::string>{"te", "tè", "e", "è"}));
 }
 
+struct TSortCase
+{
+    std::vector<std::string> Sort;
+    std::vector<std::string> Words;
+
+    friend void PrintTo(const TSortCase& C, std::ostream* Os)
+    {
+        *Os << (C.Sort.empty() ? "default" : C.Sort.back());
+    }
+};
+
+class CliWordsSortTest : public testing::TestWithParam<TSortCase>
+{
+};
+
+// A list read without frequencies scores every word alike, so that the
+// useful order is the order by length.
+TEST_P(CliWordsSortTest, OrdersAsAsked)
+{
+    std::vector<std::string> Args = {"words", "--dictionary", ItalianList};
+    Args.insert(Args.end(), GetParam().Sort.begin(), GetParam().Sort.end());
+    Args.push_back("arco");
+    const TRun R = RunCommand(Args);
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    EXPECT_EQ(WordsOf(nlohmann::json::parse(R.Out)), GetParam().Words);
+}
+
+const std::vector<std::string> ArcoByLength = {"arco", "caro", "orca", "roca", "oca", "ca"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliWordsSortTest,
+                         testing::Values(TSortCase{{}, ArcoByLength},
+                                         TSortCase{{"--sort", "useful"}, ArcoByLength},
+                                         TSortCase{{"--sort", "length"}, ArcoByLength},
+                                         TSortCase{{"--sort", "alphabetical"},
+                                                   {"arco", "ca", "caro", "oca", "orca", "roca"}}));
+
 struct TLimitCase
 {
     std::vector<std::string> Limit;
@@ -441,6 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
         TWordsErrorCase{"limit_without_value", {"words", "a", "--limit"}, ExitUsage},
         TWordsErrorCase{"dictionary_without_value", {"words", "a", "--dictionary"}, ExitUsage},
         TWordsErrorCase{"unknown_option", {"words", "--fast", "a"}, ExitUsage},
+        TWordsErrorCase{"unknown_sort", {"words", "--sort", "random", "a"}, ExitUsage},
+        TWordsErrorCase{"sort_without_value", {"words", "a", "--sort"}, ExitUsage},
         TWordsErrorCase{"invalid_utf8", {"words", "--dictionary", ItalianList, "\xff"}, ExitUsage},
         TWordsErrorCase{"missing_dictionary",
                         {"words", "--dictionary", ItalianList, "--dictionary", "/nessuna/lista.txt", "a"},

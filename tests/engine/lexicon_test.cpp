@@ -159,7 +159,7 @@ struct TRankCase
     const char* Name;
     std::vector<TWord> Words;
     std::u16string Remainder;
-    bool bAlphabetical;
+    TWordOrder Order;
     std::u16string Contains;
     TWords Ranked;
 
@@ -174,7 +174,7 @@ TEST_P(LexiconRankTest, OrdersTheWords)
 {
     const TLexicon Lexicon(GetParam().Words.empty() ? FixtureWords() : GetParam().Words);
     TWordQuery Query = QueryFor(GetParam().Remainder);
-    Query.bAlphabetical = GetParam().bAlphabetical;
+    Query.Order = GetParam().Order;
     Query.Contains = Letters(GetParam().Contains);
     EXPECT_EQ(Lexicon.Find(Query).Words, GetParam().Ranked);
 }
@@ -187,18 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
         TRankCase{"longer_then_scarcer",
                   {},
                   u"TTEERA",
-                  false,
+                  TWordOrder::ByLength,
                   u"",
                   {u"arte", u"rate", u"tra", u"tre", u"re", u"te", u"tè", u"e", u"è"}},
         TRankCase{"alphabetical_by_letters",
                   {},
                   u"TTEERA",
-                  true,
+                  TWordOrder::Alphabetical,
                   u"",
                   {u"arte", u"e", u"è", u"rate", u"re", u"te", u"tè", u"tra", u"tre"}},
-        TRankCase{"contains_filter", {}, u"TTEERA", false, u"R", {u"arte", u"rate", u"tra", u"tre", u"re"}},
-        TRankCase{"contains_filter_counts_letters", {}, u"TTEERA", false, u"TT", {}},
-        TRankCase{"contains_filter_alphabetical", {}, u"TTEERA", true, u"TE",
+        TRankCase{"contains_filter", {}, u"TTEERA", TWordOrder::ByLength, u"R", {u"arte", u"rate", u"tra", u"tre", u"re"}},
+        TRankCase{"contains_filter_counts_letters", {}, u"TTEERA", TWordOrder::ByLength, u"TT", {}},
+        TRankCase{"contains_filter_alphabetical", {}, u"TTEERA", TWordOrder::Alphabetical, u"TE",
                   {u"arte", u"rate", u"te", u"tè", u"tre"}},
         // Told apart only after their first twelve letters, or by length.
         TRankCase{"alphabetical_beyond_twelve_letters",
@@ -208,29 +208,68 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"abcdefghijkl", false},
                    {u"abcdefghijk'lm", false}},
                   u"AABCDEFGHIJKLMZ",
-                  true,
+                  TWordOrder::Alphabetical,
                   u"",
                   {u"abcdefghijkl", u"abcdefghijk'lm", u"abcdefghijklm", u"abcdefghijklma",
                    u"abcdefghijklmz"}},
-        TRankCase{"equal_letters_in_alphabetical_order", {}, u"ARCO", false, u"",
+        TRankCase{"equal_letters_in_alphabetical_order", {}, u"ARCO", TWordOrder::ByLength, u"",
                   {u"arco", u"caro", u"orca", u"roca", u"oca", u"ca"}},
         TRankCase{"personal_before_list_of_same_rank",
                   {{u"te", false}, {u"re", false}, {u"tè", true}, {u"et", true}},
                   u"TER",
-                  false,
+                  TWordOrder::ByLength,
                   u"",
                   {u"et", u"tè", u"re", u"te"}},
         TRankCase{"personal_not_before_a_better_rank",
                   {{u"ter", false}, {u"re", false}, {u"te", true}},
                   u"TTER",
-                  false,
+                  TWordOrder::ByLength,
                   u"",
-                  {u"ter", u"re", u"te"}}),
+                  {u"ter", u"re", u"te"}},
+        // Without scores, or with all alike, useful means longer first.
+        TRankCase{"useful_without_scores_as_by_length",
+                  {},
+                  u"TTEERA",
+                  TWordOrder::Useful,
+                  u"",
+                  {u"arte", u"rate", u"tra", u"tre", u"re", u"te", u"tè", u"e", u"è"}},
+        // A common word (rank 50) before a longer inflection no list has.
+        TRankCase{"useful_common_before_rare_and_longer",
+                  {{u"cantavamo", false, -1182}, {u"canto", false, -391}, {u"tana", false, -1000}},
+                  u"CANTAVAMO",
+                  TWordOrder::Useful,
+                  u"",
+                  {u"canto", u"cantavamo", u"tana"}},
+        // Past everyday commonness only length counts: "ca" is commoner.
+        TRankCase{"useful_longer_among_the_common",
+                  {{u"ca", false, -230}, {u"casa", false, -650}, {u"sa", false, -700}},
+                  u"CASA",
+                  TWordOrder::Useful,
+                  u"",
+                  {u"casa", u"ca", u"sa"}},
+        // Equally useful: the longer first, then the scarcer letters.
+        TRankCase{"useful_ties_as_by_length",
+                  {{u"tre", false, -600}, {u"tra", false, -600}, {u"arte", false, -650}},
+                  u"TTEERA",
+                  TWordOrder::Useful,
+                  u"",
+                  {u"arte", u"tra", u"tre"}},
+        TRankCase{"by_length_ignores_scores",
+                  {{u"cantavamo", false, -1182}, {u"canto", false, -391}, {u"tana", false, -1000}},
+                  u"CANTAVAMO",
+                  TWordOrder::ByLength,
+                  u"",
+                  {u"cantavamo", u"canto", u"tana"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SentenceViewTest, KeepsOnlyWhatFitsTheSentenceAndFindsAsTheLexicon)
 {
-    const TLexicon Lexicon(FixtureWords());
+    // Scores of every kind, so that the useful order is not the order by
+    // length.
+    std::vector<TWord> Words = FixtureWords();
+    for (std::size_t I = 0; I < Words.size(); ++I)
+        Words[I].Score = -static_cast<TWordScore>(I * 379 % 1300);
+    const TLexicon Lexicon(Words);
     const std::u16string Sentence = u"DELLARTECASO";
     const TSentenceView View(Lexicon, Letters(Sentence));
     EXPECT_LT(View.EntryCount(), Lexicon.WordCount());
@@ -241,7 +280,7 @@ TEST(SentenceViewTest, KeepsOnlyWhatFitsTheSentenceAndFindsAsTheLexicon)
             if (Random() % 3)
                 Remainder.push_back(L);
         TWordQuery Query = QueryFor(Remainder, Random() % 4);
-        Query.bAlphabetical = Random() % 2;
+        Query.Order = static_cast<TWordOrder>(Random() % 3);
         const TWordMatches FromView = View.Find(Query);
         const TWordMatches FromAll = Lexicon.Find(Query);
         ASSERT_EQ(FromView.Count, FromAll.Count);

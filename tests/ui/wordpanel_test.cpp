@@ -10,6 +10,7 @@
 #include "words/wordset.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,7 @@ private slots:
     void ChosenWordIsTypedWithBlanks();
     void AltPSelectsTheBestWord();
     void FilterAndAlphabeticalOrder();
+    void TheThreeOrdersAreOffered();
     void F9HidesAndShowsAndIsKept();
     void WidthIsKept();
     void UnreadableListIsReportedOnce();
@@ -76,6 +78,7 @@ private:
     void WaitLoaded();
     TWordPanel* Panel() const { return Child<TWordPanel>("panWords"); }
     QString Count() const { return Child<QLabel>("lblWordCount")->text(); }
+    QComboBox* Order() const { return Child<QComboBox>("cbWordOrder"); }
     QStringList Words() const;
     QString FirstWord() const { return Words().value(0); }
     QModelIndex IndexOf(const QString& AWord) const;
@@ -347,7 +350,7 @@ void WordPanelTest::FilterAndAlphabeticalOrder()
     Filter->clear();
     QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
 
-    Child<QCheckBox>("chkAlphabetical")->setChecked(true);
+    Order()->setCurrentText(QStringLiteral("Ordine alfabetico"));
     QTRY_COMPARE(FirstWord(), QStringLiteral("a"));
     QCOMPARE(Words(),
              (QStringList{QStringLiteral("a"), QStringLiteral("arco"), QStringLiteral("ca"),
@@ -359,6 +362,44 @@ void WordPanelTest::FilterAndAlphabeticalOrder()
     QTRY_COMPARE(Count(), QStringLiteral("4 parole"));
     QCOMPARE(Words(), (QStringList{QStringLiteral("a"), QStringLiteral("ca"), QStringLiteral("o"),
                                    QStringLiteral("oca")}));
+}
+
+// Words scored as a frequency list would: "canto" common, "amo" commoner
+// but short, "cantavamo" and "tana" rare. Each order puts another first.
+void WordPanelTest::TheThreeOrdersAreOffered()
+{
+    StartOn();
+    WaitLoaded();
+    QComboBox* Combo = Order();
+    QCOMPARE(Combo->count(), 3);
+    QCOMPARE(Combo->itemText(0), Utf8("Più utili"));
+    QCOMPARE(Combo->itemText(1), QStringLiteral("Per lunghezza"));
+    QCOMPARE(Combo->itemText(2), QStringLiteral("Ordine alfabetico"));
+    QCOMPARE(Combo->currentIndex(), 0);
+    QVERIFY(!Combo->accessibleName().isEmpty());
+    QCOMPARE(Child<QLabel>("lblWordOrder")->buddy(), Combo);
+
+    emit FWindow->findChild<TWordSet*>()->lexiconChanged(
+        std::make_shared<const TLexicon>(std::vector<TWord>{{u"cantavamo", false, -1182},
+                                                            {u"canto", false, -391},
+                                                            {u"tana", false, -1000},
+                                                            {u"amo", false, -300}}));
+    Type(Sentence(), QStringLiteral("cantavamo"));
+    QTRY_COMPARE(Words(), (QStringList{QStringLiteral("canto"), QStringLiteral("amo"),
+                                       QStringLiteral("cantavamo"), QStringLiteral("tana")}));
+    // Alt+D, then the arrow keys, as without a mouse.
+    Editor()->setFocus();
+    QTest::keyClick(FWindow.get(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(Combo->hasFocus());
+    QTest::keyClick(Combo, Qt::Key_Down);
+    QCOMPARE(Combo->currentText(), QStringLiteral("Per lunghezza"));
+    QTRY_COMPARE(Words(), (QStringList{QStringLiteral("cantavamo"), QStringLiteral("canto"),
+                                       QStringLiteral("tana"), QStringLiteral("amo")}));
+    QTest::keyClick(Combo, Qt::Key_Down);
+    QTRY_COMPARE(Words(), (QStringList{QStringLiteral("amo"), QStringLiteral("cantavamo"),
+                                       QStringLiteral("canto"), QStringLiteral("tana")}));
+    QTest::keyClick(Combo, Qt::Key_Home);
+    QTRY_COMPARE(Words().value(0), QStringLiteral("canto"));
 }
 
 void WordPanelTest::F9HidesAndShowsAndIsKept()
@@ -498,10 +539,10 @@ void WordPanelTest::AnAnswerOvertakenIsNotShown()
     QSignalSpy Found(&Search, &TWordSearch::found);
     Search.SetLexicon(
         std::make_shared<const TLexicon>(DefaultWordList(FixtureList.toStdString(), {}).Words()));
-    Search.Search(u"caro", Letters(u"ACOR"), u"", false);
+    Search.Search(u"caro", Letters(u"ACOR"), u"", TWordOrder::Useful);
     // The first answer is on its way, not yet taken in.
     QThread::msleep(200);
-    Search.Search(u"caro", Letters(u"A"), u"", false);
+    Search.Search(u"caro", Letters(u"A"), u"", TWordOrder::Useful);
     QTRY_COMPARE(Found.size(), 1);
     const auto Matches = Found.at(0).at(0).value<TWordMatches>();
     QCOMPARE(Matches.Count, 1u);

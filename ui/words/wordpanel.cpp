@@ -10,7 +10,7 @@
 #include "words/wordset.h"
 
 #include <QAction>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -88,8 +88,10 @@ TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
     FVowels->setMinimumWidth(WidestText(FVowels, {QStringLiteral("Vocali: 100% (media 100%)")}));
     FFinishable = new TElidedLabel(this);
     FFinishable->setObjectName(QStringLiteral("lblFinishable"));
-    FAlphabetical = new QCheckBox(QStringLiteral("Or&dine alfabetico"), this);
-    FAlphabetical->setObjectName(QStringLiteral("chkAlphabetical"));
+    SetupOrder();
+    QLabel* OrderCaption =
+        NamedLabel(QStringLiteral("lblWordOrder"), QStringLiteral("Or&dine:"), this);
+    OrderCaption->setBuddy(FOrder);
 
     auto* Layout = new QGridLayout(this);
     // In line with the editor's caption and box beside it.
@@ -104,13 +106,14 @@ TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
     Layout->addWidget(FFilter, 2, 1);
     Layout->addWidget(FVowels, 3, 0, 1, 2);
     Layout->addWidget(FFinishable, 4, 0, 1, 2);
-    Layout->addWidget(FAlphabetical, 5, 0, 1, 2);
+    Layout->addWidget(OrderCaption, 5, 0);
+    Layout->addWidget(FOrder, 5, 1);
     Layout->setRowStretch(1, 1);
     setTabOrder(FList, FFilter);
-    setTabOrder(FFilter, FAlphabetical);
+    setTabOrder(FFilter, FOrder);
 
     connect(FFilter, &QLineEdit::textChanged, this, &TWordPanel::PostSearch);
-    connect(FAlphabetical, &QCheckBox::toggled, this, &TWordPanel::PostSearch);
+    connect(FOrder, &QComboBox::currentIndexChanged, this, &TWordPanel::PostSearch);
     connect(&FWords, &TWordSet::loading, this, &TWordPanel::Loading);
     connect(&FWords, &TWordSet::lexiconChanged, this, &TWordPanel::TakeLexicon);
     connect(FSearch, &TWordSearch::found, this, &TWordPanel::Found);
@@ -142,6 +145,18 @@ void TWordPanel::SetupList()
         if (const QString Word = CurrentWord(); !Word.isEmpty())
             emit excludeRequested(Word);
     });
+}
+
+// Each item carries its order; the first, the useful order, is the default.
+void TWordPanel::SetupOrder()
+{
+    FOrder = new QComboBox(this);
+    FOrder->setObjectName(QStringLiteral("cbWordOrder"));
+    FOrder->setAccessibleName(QStringLiteral("Ordine delle parole"));
+    FOrder->addItem(QStringLiteral("Pi\u00F9 utili"), static_cast<int>(TWordOrder::Useful));
+    FOrder->addItem(QStringLiteral("Per lunghezza"), static_cast<int>(TWordOrder::ByLength));
+    FOrder->addItem(QStringLiteral("Ordine alfabetico"),
+                    static_cast<int>(TWordOrder::Alphabetical));
 }
 
 QString TWordPanel::CountText(std::size_t ACount)
@@ -229,7 +244,7 @@ void TWordPanel::showEvent(QShowEvent* AEvent)
 void TWordPanel::PostSearch()
 {
     FSearch->Search(FSentence, FRemainder, FFilter->text().toStdU16String(),
-                    FAlphabetical->isChecked());
+                    static_cast<TWordOrder>(FOrder->currentData().toInt()));
 }
 
 // A complete attempt needs no more words, and one in excess cannot be

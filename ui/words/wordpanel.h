@@ -10,7 +10,7 @@
 #include <string>
 
 class QAction;
-class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -24,7 +24,7 @@ struct TFinishability;
 struct TWordMatches;
 
 // The words of a word set that the letters left over can still make,
-// ranked, with their count, a filter, an alphabetical switch, the share of
+// ranked, with their count, a filter, a choice of order, the share of
 // vowels left and whether the letters left can still be finished. It asks
 // its searches only while shown: a hidden panel costs nothing, and it asks
 // for the words once it is shown, when the event loop runs again, so that
@@ -65,6 +65,7 @@ private:
     static constexpr int DefaultWidth = 240;
 
     void SetupList();
+    void SetupOrder();
     void PostSearch();
     void AskFinishable();
     void ShowFinishable(const TFinishability& AAnswer);
@@ -85,7 +86,7 @@ private:
     QListView* FList;
     QLabel* FVowels;
     TElidedLabel* FFinishable;
-    QCheckBox* FAlphabetical;
+    QComboBox* FOrder;
     QAction* FExclude;
 
     std::u16string FSentence;

@@ -17,12 +17,11 @@ void TWordSearch::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
 }
 
 void TWordSearch::Search(const std::u16string& ASentence, const TLetters& ARemainder,
-                         const std::u16string& AContains, bool bAlphabetical)
+                         const std::u16string& AContains, TWordOrder AOrder)
 {
-    FQuestions.Ask(
-        [this, ASentence, ARemainder, AContains, bAlphabetical](const TQuestion& AQuestion) {
-            const TWordQuery Query{ARemainder, TallyOf(AContains), bAlphabetical, Limit};
-            auto Matches = std::make_shared<const TWordMatches>(FWorker->Find(ASentence, Query));
-            AQuestion.Answer([this, Matches] { emit found(*Matches); });
-        });
+    FQuestions.Ask([this, ASentence, ARemainder, AContains, AOrder](const TQuestion& AQuestion) {
+        const TWordQuery Query{ARemainder, TallyOf(AContains), AOrder, Limit};
+        auto Matches = std::make_shared<const TWordMatches>(FWorker->Find(ASentence, Query));
+        AQuestion.Answer([this, Matches] { emit found(*Matches); });
+    });
 }

@@ -24,9 +24,10 @@ public:
     // none, and every answer is empty.
     void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
     // Asks for the words that fit ARemainder and hold the letters of
-    // AContains. ARemainder must lie within the letters of ASentence.
+    // AContains, in AOrder. ARemainder must lie within the letters of
+    // ASentence.
     void Search(const std::u16string& ASentence, const TLetters& ARemainder,
-                const std::u16string& AContains, bool bAlphabetical);
+                const std::u16string& AContains, TWordOrder AOrder);
 
     // The most words an answer lists; its count covers them all.
     static constexpr std::size_t Limit = 1000;
