@@ -314,16 +314,24 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
 
 // The words of the lists given, else of the program's own word set, in the
 // language given, else the settings' one; it holds for named lists too.
-TWordList WordListFor(const TArguments& AArguments)
+TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
 {
-    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage();
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(ConfiguredWordListPath(Language), PersonalWordListPath(),
-                               Language);
+        return DefaultWordList(ConfiguredWordListPath(ALanguage), PersonalWordListPath(),
+                               ALanguage);
     TWordList List;
     for (const std::string& Path : AArguments.Dictionaries)
         List.AddListFile(Path);
     return List;
+}
+
+// The words of the list, ranked with the language's frequencies.
+std::vector<TWord> RankedWordsFor(const TArguments& AArguments)
+{
+    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage();
+    std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
+    ScoreWordsIn(Language, Words);
+    return Words;
 }
 
 // The letters still free once the attempt is taken from the sentence;
@@ -369,7 +377,7 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
-    const TLexicon Lexicon(WordListFor(Arguments).Words());
+    const TLexicon Lexicon(RankedWordsFor(Arguments));
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
     const TSentenceView View(Lexicon, Sentence);
     if (!Arguments.bEachLine) {
@@ -472,7 +480,7 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
         true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
         throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
-    const auto Lexicon = std::make_shared<const TLexicon>(WordListFor(Arguments).Words());
+    const auto Lexicon = std::make_shared<const TLexicon>(RankedWordsFor(Arguments));
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
     TAnagramSearch Search(Lexicon, Sentence);
     TAnagramQuery Query;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/language.h"
 
+#include "words/wordfrequencies.h"
+#include "words/wordlist.h"
+
 #include <system_error>
 
 std::string_view LanguageCode(TLanguage ALanguage)
@@ -51,4 +54,11 @@ std::string FrequencyFilePath(TLanguage ALanguage)
     // installed files are missing: a program run where it was built.
     return FrequencyFilePath(ALanguage, Error ? std::filesystem::path() : Program.parent_path(),
                              VERBANTO_SOURCE_FREQUENCIES);
+}
+
+void ScoreWordsIn(TLanguage ALanguage, std::vector<TWord>& AWords)
+{
+    const std::string Path = FrequencyFilePath(ALanguage);
+    if (!Path.empty())
+        ScoreWords(AWords, TWordFrequencies::FromFile(Path));
 }

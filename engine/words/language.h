@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct TWord;
 
 // The languages whose words the program reads and ranks. Each brings its
 // system word list and its word frequencies.
@@ -41,3 +44,8 @@ std::string FrequencyFilePath(TLanguage ALanguage);
 // frequencies in ASourceFolder.
 std::string FrequencyFilePath(TLanguage ALanguage, const std::filesystem::path& AProgramFolder,
                               const std::filesystem::path& ASourceFolder);
+
+// Fills in the Score of each word from ALanguage's frequencies; with no
+// frequency file the words stay unranked. Throws EFOpenError naming the
+// file when it is there but cannot be read.
+void ScoreWordsIn(TLanguage ALanguage, std::vector<TWord>& AWords);

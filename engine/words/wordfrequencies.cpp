@@ -106,6 +106,9 @@ TWordScore TWordFrequencies::ScoreOfKey(std::u16string_view AKey, bool bApostrop
 {
     if (const std::optional<TWordScore> Listed = ListedScore(AKey))
         return *Listed;
+    // The lists were cut to words of two letters or more.
+    if (AKey.size() == 1)
+        return ScoreOfRank(OneLetterRank);
     if (!bApostrophe)
         return FUnknown;
     // An elision has letters on both sides of its apostrophe; "po'" has not.

@@ -21,7 +21,9 @@
 // last rank, as if e times rarer than the rarest word listed. An elided form
 // ("nell'automobile") scores as its two words: the better of its article as
 // the list spells it with and without the apostrophe ("nell'", "nell"),
-// plus its word.
+// plus its word. The lists leave out one-letter words ("a", "e", "è", "I"),
+// which are among the commonest of both languages: one the list lacks
+// scores as rank OneLetterRank.
 class TWordFrequencies
 {
 public:
@@ -38,6 +40,7 @@ public:
 private:
     friend void ScoreWords(std::vector<TWord>& AWords, const TWordFrequencies& AFrequencies);
 
+    static constexpr std::size_t OneLetterRank = 10;
     // How far below the last rank an unknown word scores: one unit of ln.
     static constexpr TWordScore UnknownStep = 100;
     // A record's length and score, before its spelling.

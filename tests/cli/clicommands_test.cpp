@@ -222,7 +222,8 @@ std::vector<std::string> WordsOf(const nlohmann::json& AJson)
 
 TEST(CliWordsTest, PrintsCountRankedWordsAndVowelsOfTheRemainder)
 {
-    const TRun R = RunCommand({"words", "--dictionary", ItalianList, "Città dell'arte", "tra"});
+    const TRun R = RunCommand(
+        {"words", "--sort", "length", "--dictionary", ItalianList, "Città dell'arte", "tra"});
     ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
     EXPECT_EQ(R.Out, "{\"count\":9,\"words\":[\"città\",\"ca\",\"al\",\"la\",\"là\",\"te\",\"tè\","
                      "\"e\",\"è\"],\"vowels\":40}\n");
@@ -235,7 +236,8 @@ TEST(CliWordsTest, AnAttemptInExcessStillGetsWordsForWhatIsLeft)
     const auto Json = nlohmann::json::parse(R.Out);
     EXPECT_EQ(Json["count"], 0);
     EXPECT_EQ(Json["vowels"], 67); // A A S
-    const TRun Left = RunCommand({"words", "--dictionary", ItalianList, "TE", "zzz"});
+    const TRun Left =
+        RunCommand({"words", "--sort", "length", "--dictionary", ItalianList, "TE", "zzz"});
     EXPECT_EQ(WordsOf(nlohmann::json::parse(Left.Out)),
               (std::vector<std::string>{"te", "tè", "e", "è"}));
 }
@@ -255,8 +257,8 @@ class CliWordsSortTest : public testing::TestWithParam<TSortCase>
 {
 };
 
-// A list read without frequencies scores every word alike, so that the
-// useful order is the order by length.
+// Any list is ranked with the language's frequencies: "caro" and "arco" are
+// common, "orca" and "roca" rare.
 TEST_P(CliWordsSortTest, OrdersAsAsked)
 {
     std::vector<std::string> Args = {"words", "--dictionary", ItalianList};
@@ -268,10 +270,11 @@ TEST_P(CliWordsSortTest, OrdersAsAsked)
 }
 
 const std::vector<std::string> ArcoByLength = {"arco", "caro", "orca", "roca", "oca", "ca"};
+const std::vector<std::string> ArcoUseful = {"caro", "arco", "ca", "oca", "roca", "orca"};
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliWordsSortTest,
-                         testing::Values(TSortCase{{}, ArcoByLength},
-                                         TSortCase{{"--sort", "useful"}, ArcoByLength},
+                         testing::Values(TSortCase{{}, ArcoUseful},
+                                         TSortCase{{"--sort", "useful"}, ArcoUseful},
                                          TSortCase{{"--sort", "length"}, ArcoByLength},
                                          TSortCase{{"--sort", "alphabetical"},
                                                    {"arco", "ca", "caro", "oca", "orca", "roca"}}));
@@ -290,7 +293,7 @@ class CliWordsLimitTest : public testing::TestWithParam<TLimitCase>
 
 TEST_P(CliWordsLimitTest, CutsTheListButNotTheCount)
 {
-    std::vector<std::string> Args = {"words", "--dictionary", ItalianList};
+    std::vector<std::string> Args = {"words", "--sort", "length", "--dictionary", ItalianList};
     Args.insert(Args.end(), GetParam().Limit.begin(), GetParam().Limit.end());
     Args.push_back("Città dell'arte");
     const TRun R = RunCommand(Args);
@@ -310,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliWordsLimitTest,
 TEST(CliWordsTest, EachLineAnswersEveryAttemptOfOneLoadedList)
 {
     const TRun R = RunCommand(
-        {"words", "--each-line", "--limit", "2", "--dictionary", ItalianList, "Città dell'arte"},
+        {"words", "--each-line", "--limit", "2", "--sort", "length", "--dictionary", ItalianList,
+         "Città dell'arte"},
         "tra\r\n\nCittà dell'arte\ncittà dell'arte zz\n");
     ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
     std::istringstream Lines(R.Out);
@@ -328,7 +332,8 @@ TEST(CliWordsTest, EachLineAnswersEveryAttemptOfOneLoadedList)
 
 TEST(CliWordsTest, SeveralDictionariesAreMerged)
 {
-    const TRun R = RunCommand({"words", "--limit", "0", "--dictionary", WordsDir + "/italiano-cp1252.txt",
+    const TRun R = RunCommand({"words", "--limit", "0", "--sort", "length", "--dictionary",
+                               WordsDir + "/italiano-cp1252.txt",
                                "--dictionary", ItalianList, "casa città"});
     ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
     // "sacca" comes from the second list only; nothing built in is added.

@@ -76,6 +76,8 @@ private slots:
 private:
     void StartOn(const QString& AList = FixtureList);
     void WaitLoaded();
+    // Longer words first, whatever their frequencies: what these cases check.
+    void ByLength() const { Order()->setCurrentText(QStringLiteral("Per lunghezza")); }
     TWordPanel* Panel() const { return Child<TWordPanel>("panWords"); }
     QString Count() const { return Child<QLabel>("lblWordCount")->text(); }
     QComboBox* Order() const { return Child<QComboBox>("cbWordOrder"); }
@@ -182,6 +184,7 @@ void WordPanelTest::FollowsTheSentenceAndTheAttempt()
 {
     StartOn();
     WaitLoaded();
+    ByLength();
     Type(Sentence(), QStringLiteral("Caro"));
     // CARO, ARCO, ORCA, ROCA, OCA, CA and the one-letter A and O; among
     // words of one length and letters, A to Z.
@@ -209,6 +212,7 @@ void WordPanelTest::LettersInExcessDoNotHideTheRest()
 {
     StartOn();
     WaitLoaded();
+    ByLength();
     Type(Sentence(), QStringLiteral("caro"));
     Child<QCheckBox>("chkAllowExcess")->setChecked(true);
     Editor()->setFocus();
@@ -322,6 +326,7 @@ void WordPanelTest::AltPSelectsTheBestWord()
 {
     StartOn();
     WaitLoaded();
+    ByLength();
     Type(Sentence(), QStringLiteral("caro"));
     QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
     QListView* List = Panel()->List();
@@ -338,6 +343,7 @@ void WordPanelTest::FilterAndAlphabeticalOrder()
 {
     StartOn();
     WaitLoaded();
+    ByLength();
     Type(Sentence(), QStringLiteral("caro"));
     QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
     auto* Filter = Child<QLineEdit>("edtWordFilter");

@@ -6,6 +6,7 @@
 #include "letters/tally.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
+#include "words/language.h"
 #include "words/lexicon.h"
 #include "words/personalwords.h"
 
@@ -105,6 +106,7 @@ void TWordSet::Start()
     FLoads.Ask([this, ListPath, PersonalPath, Language](const TQuestion& AQuestion) {
         try {
             std::vector<TWord> Words = DefaultWordList(ListPath, PersonalPath, Language).Words();
+            ScoreWordsIn(Language, Words);
             const int Average = VowelShareOf(Words);
             auto Lexicon = std::make_shared<const TLexicon>(std::move(Words));
             AQuestion.Answer([this, Lexicon, Average] { Loaded(Lexicon, Average); });
