@@ -14,6 +14,7 @@
 #include "process.h"
 #include "publishedanagrams.h"
 #include "search/anagramsearch.h"
+#include "words/language.h"
 #include "words/lexicon.h"
 
 #include <algorithm>
@@ -78,8 +79,11 @@ std::shared_ptr<const TLexicon> LexiconOf(const std::string& ALanguage)
 {
     static std::map<std::string, std::shared_ptr<const TLexicon>> Lexicons;
     auto& Lexicon = Lexicons[ALanguage];
-    if (!Lexicon)
-        Lexicon = std::make_shared<const TLexicon>(WordListOf(ALanguage).Words());
+    if (!Lexicon) {
+        std::vector<TWord> Words = WordListOf(ALanguage).Words();
+        ScoreWordsIn(LanguageOfCode(ALanguage).value_or(DefaultLanguage), Words);
+        Lexicon = std::make_shared<const TLexicon>(std::move(Words));
+    }
     return Lexicon;
 }
 

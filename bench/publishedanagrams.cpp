@@ -3,6 +3,7 @@
 
 #include "files/utf8.h"
 #include "letters/normalize.h"
+#include "words/language.h"
 
 #include <algorithm>
 #include <fstream>
@@ -101,16 +102,17 @@ std::u16string LongestWord(const std::vector<std::u16string>& AWords)
     return Longest;
 }
 
+TLanguage LanguageOf(const std::string& ALanguage)
+{
+    return LanguageOfCode(ALanguage).value_or(DefaultLanguage);
+}
+
 std::string WordListPathOf(const std::string& ALanguage)
 {
-    return ALanguage == "en" ? "/usr/share/dict/american-english" : SystemWordListPath;
+    return SystemWordListFor(LanguageOf(ALanguage));
 }
 
 TWordList WordListOf(const std::string& ALanguage)
 {
-    if (ALanguage == "it")
-        return DefaultWordList(SystemWordListPath, "");
-    TWordList List;
-    List.AddListFile(WordListPathOf(ALanguage));
-    return List;
+    return DefaultWordList(WordListPathOf(ALanguage), "", LanguageOf(ALanguage));
 }
