@@ -23,7 +23,8 @@
 // the list spells it with and without the apostrophe ("nell'", "nell"),
 // plus its word. The lists leave out one-letter words ("a", "e", "è", "I"),
 // which are among the commonest of both languages: one the list lacks
-// scores as rank OneLetterRank.
+// scores as rank OneLetterRank, lower than their true ranks so that they do
+// not fill every completion (tuned on published anagrams).
 class TWordFrequencies
 {
 public:
@@ -40,7 +41,7 @@ public:
 private:
     friend void ScoreWords(std::vector<TWord>& AWords, const TWordFrequencies& AFrequencies);
 
-    static constexpr std::size_t OneLetterRank = 10;
+    static constexpr std::size_t OneLetterRank = 60;
     // How far below the last rank an unknown word scores: one unit of ln.
     static constexpr TWordScore UnknownStep = 100;
     // A record's length and score, before its spelling.

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         TScoreCase{"upper_case_word", u"NON", 0}, TScoreCase{"upper_case_in_list", u"il", -139},
         TScoreCase{"accent_kept", u"città", -264}, TScoreCase{"accent_needed", u"citta", Unknown},
         TScoreCase{"unknown", u"schiantavano", Unknown},
+        // The lists leave one-letter words out: they count as rank 60.
+        TScoreCase{"one_letter", u"e", -409}, TScoreCase{"one_letter_accented", u"è", -409},
+        TScoreCase{"one_letter_upper_case", u"I", -409},
         // The article and the word, each by its rank.
         TScoreCase{"elided_article", u"l'ora", -179 + -240},
         TScoreCase{"elided_upper_case", u"L'Ora", -179 + -240},
