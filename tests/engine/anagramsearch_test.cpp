@@ -131,7 +131,9 @@ private:
 struct TCollected
 {
     TSearchOutcome Outcome;
+    // Each row's words, then the other spellings of the row.
     TResults Results;
+    std::vector<TAnagramResult> Rows;
     std::size_t Batches = 0;
 };
 
@@ -142,8 +144,12 @@ TCollected Collect(TAnagramSearch& ASearch, const TAnagramQuery& AQuery, std::st
         AQuery,
         [&](std::vector<TAnagramResult>&& ABatch) {
             ++Collected.Batches;
-            for (TAnagramResult& Result : ABatch)
-                Collected.Results.push_back(std::move(Result.Words));
+            for (TAnagramResult& Result : ABatch) {
+                Collected.Results.push_back(Result.Words);
+                Collected.Results.insert(Collected.Results.end(), Result.Also.begin(),
+                                         Result.Also.end());
+                Collected.Rows.push_back(std::move(Result));
+            }
             return true;
         },
         AStop);
@@ -162,6 +168,32 @@ TResults Normalized(const TResults& AResults, const TWords& AContain)
     }
     std::sort(Found.begin(), Found.end());
     return Found;
+}
+
+// The letters of a word, in order.
+std::u16string LettersKey(std::u16string_view AWord)
+{
+    const TLetters Tally = TallyOf(AWord);
+    std::u16string Key;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Key.append(static_cast<std::size_t>(Tally[L]), L);
+    return Key;
+}
+
+// Each anagram as the multiset of its words' letters, each multiset once:
+// what a row stands for.
+TResults Grouped(const TResults& AAnagrams)
+{
+    TResults Keys;
+    for (const TWords& Anagram : AAnagrams) {
+        TWords Key;
+        for (const std::u16string& Word : Anagram)
+            Key.push_back(LettersKey(Word));
+        Keys.push_back(Sorted(std::move(Key)));
+    }
+    std::sort(Keys.begin(), Keys.end());
+    Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
+    return Keys;
 }
 
 struct TSearchCase
@@ -206,7 +238,7 @@ TEST_P(AnagramSearchReferenceTest, GivesEachAnagramOfTheReferenceOnce)
     EXPECT_EQ(std::adjacent_find(Found.begin(), Found.end()), Found.end()) << "a result came twice";
     EXPECT_EQ(Found.size(), Case.Expected);
     EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
-    EXPECT_EQ(Collected.Outcome.Count, Collected.Results.size());
+    EXPECT_EQ(Collected.Outcome.Count, Collected.Rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +281,13 @@ TEST(AnagramSearchTest, AgreesWithTheReferenceOnRandomRemainders)
         Query.MinLength = Random() % 4;
         const TResults Expected =
             TReference(Words, Query.MaxWords, Query.MinLength).Anagrams(Query.Remainder);
-        ASSERT_EQ(Normalized(Collect(Search, Query).Results, {}), Expected)
+        const TResults Got = Normalized(Collect(Search, Query).Results, {});
+        // A row shows only so many of its spellings: each row once, and
+        // no spelling that is none.
+        ASSERT_EQ(Grouped(Got), Grouped(Expected))
+            << std::string(Remainder.begin(), Remainder.end()) << " max " << Query.MaxWords
+            << " min " << Query.MinLength;
+        ASSERT_TRUE(std::includes(Expected.begin(), Expected.end(), Got.begin(), Got.end()))
             << std::string(Remainder.begin(), Remainder.end()) << " max " << Query.MaxWords
             << " min " << Query.MinLength;
     }
@@ -271,18 +309,20 @@ TEST(AnagramSearchTest, LongerWordsComeFirst)
 
 TEST(AnagramSearchTest, StopsAfterTheLimit)
 {
-    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"TEEREATTRA"));
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"TEEREATTRAACOR"));
     TAnagramQuery Query;
-    Query.Remainder = Letters(u"TEEREATTRA");
-    const TResults All = Collect(Search, Query).Results;
-    for (const std::size_t Limit : {std::size_t{1}, std::size_t{7}, All.size() - 1}) {
+    Query.Remainder = Letters(u"TEEREATTRAACOR");
+    const std::vector<TAnagramResult> All = Collect(Search, Query).Rows;
+    ASSERT_GE(All.size(), 8u);
+    for (const std::size_t Limit : {std::size_t{1}, std::size_t{4}, All.size() - 1}) {
         Query.Limit = Limit;
         const TCollected Collected = Collect(Search, Query);
         EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
         EXPECT_EQ(Collected.Outcome.Count, Limit);
-        // The first ones of the whole search, in its order.
-        EXPECT_EQ(Collected.Results,
-                  TResults(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(Limit)));
+        // The first rows of the whole search, in its order.
+        EXPECT_EQ(Collected.Rows,
+                  std::vector<TAnagramResult>(All.begin(),
+                                              All.begin() + static_cast<std::ptrdiff_t>(Limit)));
     }
 }
 
@@ -470,6 +510,7 @@ TEST(AnagramSearchTest, NegativeCountsAreTakenAsZero)
     TAnagramQuery Query;
     Query.Remainder = Remainder;
     EXPECT_EQ(Collect(Search, Query).Results.size(), 4u);
+    EXPECT_EQ(Collect(Search, Query).Rows.size(), 1u);
 }
 
 } // namespace
