@@ -68,7 +68,7 @@ bool TAnagramBands::ScoreRange(const TLetterCounts& ARemainder, std::span<const 
     const std::span<const uint32_t> Fitting(FFitting.data(), Pivot.Fitting);
     if (Pivot.Holders == 0)
         return false;
-    TEntryScores::TLetterRates Rates;
+    TEntryScores::TBounds Rates;
     const int64_t Most = FScores.MostAdded(ARemainder, Letters, Fitting, Rates);
     if (Most == TEntryScores::Unreachable)
         return false;

@@ -5,8 +5,10 @@
 
 TAnagramEnumerator::TAnagramEnumerator(const TSentenceEntries& AEntries,
                                        const TEntryScores& AScores, TAnagramProver& AProver,
-                                       TAnagramMemo& AMemo, TSearchControl& AControl)
-    : FEntries(AEntries), FScores(AScores), FProver(AProver), FMemo(AMemo), FControl(AControl)
+                                       TScoreProver& AScoreProver, TAnagramMemo& AMemo,
+                                       TSearchControl& AControl)
+    : FEntries(AEntries), FScores(AScores), FProver(AProver), FScoreProver(AScoreProver),
+      FMemo(AMemo), FControl(AControl)
 {}
 
 void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
@@ -81,8 +83,8 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
         const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
         const int64_t Added = AAdded + FScores.Adds(I);
         // The rates of this remainder bound those of the smaller one.
-        if (!CanReach(Added, TEntryScores::MostAdded(Rest, FRates[ADepth])) ||
-            !WorthEntering(Rest, AFitting, WordsLeft))
+        if (!CanReach(Added, TEntryScores::MostAdded(Rest, ALetters - Entry.Length, FRates[ADepth])) ||
+            !WorthEntering(Rest, AFitting, WordsLeft, Added))
             continue;
         FChosen.push_back(I);
         FRules.push_back(TRule{ALetter, I});
@@ -95,14 +97,19 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
 }
 
 bool TAnagramEnumerator::WorthEntering(const TLetterCounts& ARemainder,
-                                       std::span<const uint32_t> AFitting, uint32_t AWordsLeft)
+                                       std::span<const uint32_t> AFitting, uint32_t AWordsLeft,
+                                       int64_t AAdded)
 {
     if (CountsEmpty(ARemainder))
         return true;
     // The last words are looked up at once: proving first would cost more.
     if (AWordsLeft <= 2)
         return FMemo.Lookup(FEntries.KeyOf(ARemainder), FMinLength) != TAnagramMemo::TKnown::None;
-    return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some;
+    // Whether it has an anagram at all is known to the memo from earlier
+    // questions, and costs less to prove.
+    return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some &&
+           FScoreProver.Reaches(ARemainder, AFitting, FFloorAdded - AAdded) ==
+               TScoreProver::TProof::Yes;
 }
 
 void TAnagramEnumerator::LastWord(const TLetterCounts& ARemainder, int64_t AAdded)

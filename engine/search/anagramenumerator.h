@@ -3,6 +3,7 @@
 
 #include "search/anagramprover.h"
 #include "search/entryscores.h"
+#include "search/scoreprover.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,8 @@ public:
     };
 
     TAnagramEnumerator(const TSentenceEntries& AEntries, const TEntryScores& AScores,
-                       TAnagramProver& AProver, TAnagramMemo& AMemo, TSearchControl& AControl);
+                       TAnagramProver& AProver, TScoreProver& AScoreProver, TAnagramMemo& AMemo,
+                       TSearchControl& AControl);
 
     // AFrom: the entries that may be used, of at least AMinLength letters,
     // in order. AMaxWords 0: any number.
@@ -64,7 +66,7 @@ private:
                 std::span<const uint32_t> AFitting, uint32_t AWordsLeft, std::size_t ADepth,
                 int64_t AAdded);
     bool WorthEntering(const TLetterCounts& ARemainder, std::span<const uint32_t> AFitting,
-                       uint32_t AWordsLeft);
+                       uint32_t AWordsLeft, int64_t AAdded);
     void LastWord(const TLetterCounts& ARemainder, int64_t AAdded);
     // AFrom holds every entry that fits, longest first.
     void LastTwoWords(const TLetterCounts& ARemainder, uint32_t ALetters,
@@ -82,6 +84,7 @@ private:
     const TSentenceEntries& FEntries;
     const TEntryScores& FScores;
     TAnagramProver& FProver;
+    TScoreProver& FScoreProver;
     TAnagramMemo& FMemo;
     TSearchControl& FControl;
     const TSink* FSink = nullptr;
@@ -94,5 +97,5 @@ private:
     std::vector<uint32_t> FChosen;
     std::vector<TRule> FRules;
     std::vector<std::vector<uint32_t>> FFitting;
-    std::vector<TEntryScores::TLetterRates> FRates;
+    std::vector<TEntryScores::TBounds> FRates;
 };

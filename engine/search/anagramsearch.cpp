@@ -8,6 +8,7 @@
 #include "search/anagramprover.h"
 #include "search/anagramspellings.h"
 #include "search/entryscores.h"
+#include "search/scoreprover.h"
 #include "search/searchcontrol.h"
 #include "search/sentenceentries.h"
 #include "letters/tally.h"
@@ -147,7 +148,8 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
     TAnagramBatches Batches(Spellings, WordsOf(AQuery.Contain), AQuery.Limit, AOnBatch, Control);
     Control.OnClock([&](TSearchControl::TClock::time_point ANow) { Batches.FlushIfDue(ANow); });
     TAnagramProver Prover(Entries, Memo, Control);
-    TAnagramEnumerator Enumerator(Entries, Scores, Prover, Memo, Control);
+    TScoreProver ScoreProver(Entries, Scores, Control);
+    TAnagramEnumerator Enumerator(Entries, Scores, Prover, ScoreProver, Memo, Control);
     TAnagramBands Bands(Entries, Scores, Enumerator, Control);
     if (!Control.Stopped())
         Bands.Run(
@@ -163,6 +165,7 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
 TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
                                           std::chrono::milliseconds ABudget, std::stop_token AStop)
 {
+    const TSearchControl::TClock::time_point Start = TSearchControl::TClock::now();
     const TLetterCounts Remainder = CountsOf(RemainderOf(ARemainder));
     FState->Cover(Remainder);
     const TSentenceEntries& Entries = *FState->Entries;
@@ -185,5 +188,37 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     TFinishability Answer{TFinishable::Yes, {}};
     for (const uint32_t Entry : Example)
         Answer.Example.push_back(Entries.Word(Entry, 0));
+    if (std::optional<TAnagramWords> Best = BestExample(ARemainder, ABudget, Start, AStop))
+        Answer.Example = std::move(*Best);
     return Answer;
+}
+
+std::optional<TAnagramWords> TAnagramSearch::BestExample(const TLetters& ARemainder,
+                                                         std::chrono::milliseconds ABudget,
+                                                         std::chrono::steady_clock::time_point AStart,
+                                                         std::stop_token AStop)
+{
+    using std::chrono::milliseconds;
+    milliseconds Left = ExampleBudget;
+    if (ABudget.count() > 0)
+        Left = std::min(Left, ABudget - std::chrono::duration_cast<milliseconds>(
+                                            TSearchControl::TClock::now() - AStart));
+    if (Left.count() <= 0)
+        return std::nullopt;
+    TAnagramQuery Query;
+    Query.Remainder = ARemainder;
+    Query.Limit = 1;
+    Query.Budget = Left;
+    std::optional<TAnagramWords> Best;
+    const TSearchOutcome Outcome = Run(
+        Query,
+        [&](std::vector<TAnagramResult>&& ABatch) {
+            Best = std::move(ABatch.front().Words);
+            return true;
+        },
+        std::move(AStop));
+    // Cut short, it may have given a lesser one.
+    if (Outcome.End != TSearchEnd::Limit && Outcome.End != TSearchEnd::Complete)
+        return std::nullopt;
+    return Best;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -127,7 +128,18 @@ public:
     TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,
                               std::stop_token AStop = {});
 
+    // The most the best example may take.
+    static constexpr std::chrono::milliseconds ExampleBudget{1};
+
 private:
     struct TState;
+
+    // The best anagram of ARemainder, when what is left of ABudget since
+    // AStart, and at most ExampleBudget, finds it.
+    std::optional<TAnagramWords> BestExample(const TLetters& ARemainder,
+                                             std::chrono::milliseconds ABudget,
+                                             std::chrono::steady_clock::time_point AStart,
+                                             std::stop_token AStop);
+
     std::unique_ptr<TState> FState;
 };

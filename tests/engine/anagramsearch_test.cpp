@@ -347,22 +347,37 @@ TEST(AnagramSearchTest, GivesResultsInBatches)
     EXPECT_EQ(std::accumulate(Sizes.begin(), Sizes.end(), std::size_t{0}), 1000u);
 }
 
+// Pairs of A to M, an even number of each: more anagrams than any search
+// can give, all scoring alike.
+TLetters EvenPairRemainder()
+{
+    TLetters Remainder = OddPairRemainder();
+    for (char16_t L = u'A'; L <= u'M'; ++L)
+        ++Remainder[L];
+    return Remainder;
+}
+
+// What was found when the budget ran out comes, in order.
 TEST(AnagramSearchTest, KeepsTheBudget)
 {
-    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    TAnagramSearch Search(LexiconOf(PairWords()), EvenPairRemainder());
     TAnagramQuery Query;
-    Query.Remainder = OddPairRemainder();
+    Query.Remainder = EvenPairRemainder();
     Query.Budget = 1ms;
     const TCollected Collected = Collect(Search, Query);
     EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Budget);
-    EXPECT_EQ(Collected.Outcome.Count, 0u);
+    EXPECT_EQ(Collected.Outcome.Count, Collected.Rows.size());
+    EXPECT_TRUE(std::is_sorted(Collected.Rows.begin(), Collected.Rows.end(),
+                               [](const TAnagramResult& A, const TAnagramResult& B) {
+                                   return A.Score > B.Score;
+                               }));
 }
 
 TEST(AnagramSearchTest, StopsWhenAskedFromAnotherThread)
 {
-    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    TAnagramSearch Search(LexiconOf(PairWords()), EvenPairRemainder());
     TAnagramQuery Query;
-    Query.Remainder = OddPairRemainder();
+    Query.Remainder = EvenPairRemainder();
     std::stop_source Stop;
     std::jthread Stopper([&] {
         std::this_thread::sleep_for(20ms);
