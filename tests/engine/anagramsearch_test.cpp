@@ -4,6 +4,8 @@
 #include "words/wordlist.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
@@ -459,6 +461,304 @@ TEST(AnagramSearchTest, SentencesOfManyLettersAreSearchedAsWell)
         EXPECT_EQ(Huge.Finishable(Query.Remainder, 0ms).State,
                   Small.Finishable(Query.Remainder, 0ms).State);
     }
+}
+
+// Ranked results, against every anagram of a small lexicon with chosen
+// scores, scored and sorted the plain way.
+
+// The fixture's words and four names, scored apart enough that no two
+// results tie.
+std::vector<TWord> ScoredWords(unsigned ASeed)
+{
+    std::vector<TWord> Words = FixtureWords();
+    for (const char16_t* Name : {u"Marco", u"Carla", u"Tea", u"Remo"})
+        Words.push_back(TWord{Name, false});
+    std::mt19937 Random(ASeed);
+    for (TWord& Word : Words)
+        Word.Score = -static_cast<TWordScore>(Random() % 100000);
+    return Words;
+}
+
+bool IsName(const std::u16string& AWord)
+{
+    return !AWord.empty() && AWord.front() >= u'A' && AWord.front() <= u'Z';
+}
+
+struct TRankedRow
+{
+    TAnagramScore Score;
+    // The multiset of its words' letters.
+    TWords Key;
+};
+
+TWords KeyOf(const TWords& AWords)
+{
+    TWords Key;
+    for (const std::u16string& Word : AWords)
+        Key.push_back(LettersKey(Word));
+    return Sorted(std::move(Key));
+}
+
+TAnagramScore ScoreOf(const TWords& AWords, const std::vector<TWord>& ALexicon,
+                      TAnagramScore APenalty)
+{
+    int64_t Score = 0;
+    for (const std::u16string& Word : AWords)
+        Score += std::find_if(ALexicon.begin(), ALexicon.end(), [&](const TWord& AWord) {
+                     return AWord.Text == Word;
+                 })->Score;
+    return static_cast<TAnagramScore>(Score - APenalty * (static_cast<int64_t>(AWords.size()) - 1));
+}
+
+// Every row, best first: each multiset of letter sets with the score of its
+// best spelling.
+std::vector<TRankedRow> RankedReference(const std::vector<TWord>& AWords, const TLetters& ARemainder,
+                                        const TAnagramQuery& AQuery)
+{
+    std::vector<TWord> Usable;
+    std::copy_if(AWords.begin(), AWords.end(), std::back_inserter(Usable),
+                 [&](const TWord& AWord) { return AQuery.bNames || !IsName(AWord.Text); });
+    std::map<TWords, TAnagramScore> Best;
+    for (const TWords& Anagram :
+         TReference(Usable, AQuery.MaxWords, AQuery.MinLength).Anagrams(ARemainder)) {
+        const TAnagramScore Score = ScoreOf(Anagram, Usable, AQuery.Penalty);
+        const auto [Row, bNew] = Best.emplace(KeyOf(Anagram), Score);
+        if (!bNew)
+            Row->second = std::max(Row->second, Score);
+    }
+    std::vector<TRankedRow> Rows;
+    for (const auto& [Key, Score] : Best)
+        Rows.push_back(TRankedRow{Score, Key});
+    std::stable_sort(Rows.begin(), Rows.end(),
+                     [](const TRankedRow& A, const TRankedRow& B) { return A.Score > B.Score; });
+    return Rows;
+}
+
+// The order of the rows once the first 20 hold no more than 3 with one first
+// word while others remain: those wait until 20 came or all did.
+std::vector<TRankedRow> Varied(const std::vector<TRankedRow>& ARows,
+                               const std::map<TWords, std::u16string>& AFirstWords)
+{
+    std::vector<TRankedRow> Out;
+    std::vector<TRankedRow> Held;
+    std::map<std::u16string, int> Seen;
+    std::size_t Admitted = 0;
+    for (const TRankedRow& Row : ARows) {
+        if (Admitted < 20) {
+            if (Seen[AFirstWords.at(Row.Key)]++ == 3) {
+                --Seen[AFirstWords.at(Row.Key)];
+                Held.push_back(Row);
+                continue;
+            }
+            if (++Admitted == 20) {
+                Out.push_back(Row);
+                Out.insert(Out.end(), Held.begin(), Held.end());
+                Held.clear();
+                continue;
+            }
+        }
+        Out.push_back(Row);
+    }
+    Out.insert(Out.end(), Held.begin(), Held.end());
+    return Out;
+}
+
+struct TRankedCase
+{
+    const char* Name;
+    std::u16string Remainder;
+    unsigned Seed;
+    TAnagramScore Penalty;
+    bool bNames;
+    uint32_t MaxWords;
+    uint32_t MinLength;
+
+    friend void PrintTo(const TRankedCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramRankedTest : public testing::TestWithParam<TRankedCase>
+{
+protected:
+    void SetUp() override
+    {
+        const TRankedCase& Case = GetParam();
+        Words = ScoredWords(Case.Seed);
+        Query.Remainder = Letters(Case.Remainder);
+        Query.Penalty = Case.Penalty;
+        Query.bNames = Case.bNames;
+        Query.MaxWords = Case.MaxWords;
+        Query.MinLength = Case.MinLength;
+        Reference = RankedReference(Words, Query.Remainder, Query);
+    }
+
+    // Each row's spellings are anagrams of the reference, best first, the
+    // best being the row's words and scoring the row's score; a row shows
+    // them all, or the best 21.
+    void ExpectSpellings(const TAnagramResult& ARow)
+    {
+        std::vector<TWord> Usable;
+        std::copy_if(Words.begin(), Words.end(), std::back_inserter(Usable),
+                     [&](const TWord& AWord) { return Query.bNames || !IsName(AWord.Text); });
+        const TResults All = TReference(Usable, Query.MaxWords, Query.MinLength)
+                                 .Anagrams(Query.Remainder);
+        const TWords Key = KeyOf(ARow.Words);
+        const auto Spellings = std::count_if(All.begin(), All.end(), [&](const TWords& A) {
+            return KeyOf(A) == Key;
+        });
+        EXPECT_EQ(ARow.Also.size(), std::min<std::size_t>(Spellings - 1, 20));
+        EXPECT_EQ(ScoreOf(ARow.Words, Usable, Query.Penalty), ARow.Score);
+        TAnagramScore Last = ARow.Score;
+        for (const TWords& Also : ARow.Also) {
+            EXPECT_EQ(KeyOf(Also), Key);
+            EXPECT_TRUE(std::binary_search(All.begin(), All.end(), Sorted(Also)));
+            const TAnagramScore Score = ScoreOf(Also, Usable, Query.Penalty);
+            EXPECT_LE(Score, Last);
+            Last = Score;
+        }
+    }
+
+    std::map<TWords, std::u16string> FirstWords(const std::vector<TAnagramResult>& ARows) const
+    {
+        std::map<TWords, std::u16string> First;
+        for (const TAnagramResult& Row : ARows)
+            First[KeyOf(Row.Words)] = Row.Words.front();
+        return First;
+    }
+
+    static std::vector<TRankedRow> RowsOf(const std::vector<TAnagramResult>& ARows)
+    {
+        std::vector<TRankedRow> Rows;
+        for (const TAnagramResult& Row : ARows)
+            Rows.push_back(TRankedRow{Row.Score, KeyOf(Row.Words)});
+        return Rows;
+    }
+
+    std::vector<TWord> Words;
+    TAnagramQuery Query;
+    std::vector<TRankedRow> Reference;
+};
+
+bool operator==(const TRankedRow& A, const TRankedRow& B)
+{
+    return A.Score == B.Score && A.Key == B.Key;
+}
+
+void PrintTo(const TRankedRow& ARow, std::ostream* Os)
+{
+    *Os << ARow.Score << ":";
+    for (const std::u16string& Word : ARow.Key)
+        *Os << " " << std::string(Word.begin(), Word.end());
+}
+
+TEST_P(AnagramRankedTest, GivesEveryRowBestFirstWhenComplete)
+{
+    TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+    const TCollected Collected = Collect(Search, Query);
+    ASSERT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
+    ASSERT_FALSE(Reference.empty());
+    EXPECT_EQ(RowsOf(Collected.Rows), Varied(Reference, FirstWords(Collected.Rows)));
+    for (const TAnagramResult& Row : Collected.Rows) {
+        ExpectSpellings(Row);
+        for (const std::u16string& Word : Row.Words)
+            EXPECT_TRUE(Query.bNames || !IsName(Word));
+    }
+}
+
+TEST_P(AnagramRankedTest, GivesTheBestSoFarWhenTheLimitCutsIt)
+{
+    TAnagramSearch Full(LexiconOf(Words), Query.Remainder);
+    const std::vector<TRankedRow> All = Varied(Reference, FirstWords(Collect(Full, Query).Rows));
+    for (const std::size_t Limit : {std::size_t{1}, std::size_t{3}, All.size() / 2 + 1}) {
+        if (Limit >= All.size())
+            continue;
+        TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+        Query.Limit = Limit;
+        const TCollected Collected = Collect(Search, Query);
+        EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
+        EXPECT_EQ(RowsOf(Collected.Rows),
+                  std::vector<TRankedRow>(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(Limit)))
+            << "limit " << Limit;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramRankedTest,
+    testing::Values(
+        TRankedCase{"few_rows", u"ACORAMOR", 1, 300, true, 0, 0},
+        TRankedCase{"many_rows", u"TEEREATTRAACOR", 2, 300, true, 0, 0},
+        TRankedCase{"many_rows_other_scores", u"TEEREATTRAACOR", 3, 300, true, 0, 0},
+        TRankedCase{"no_penalty", u"TEEREATTRAACOR", 4, 0, true, 0, 0},
+        TRankedCase{"high_penalty", u"TEEREATTRAACOR", 5, 5000, true, 0, 0},
+        TRankedCase{"names", u"ACORATEMERAL", 6, 300, true, 0, 0},
+        TRankedCase{"no_names", u"ACORATEMERAL", 6, 300, false, 0, 0},
+        TRankedCase{"at_most_two_words", u"ACORAMOR", 7, 300, true, 2, 0},
+        TRankedCase{"at_most_three_words", u"TEEREATTRA", 8, 300, true, 3, 0},
+        TRankedCase{"long_words", u"TEEREATTRAACOR", 9, 300, true, 0, 3}));
+
+// A word less outweighs words commoner by less than the penalty, and a
+// word more costs it.
+TEST(AnagramRankedTest, PenalisesEachWordBeyondTheFirst)
+{
+    const std::vector<TWord> Words{{u"amore", false, -500}, {u"roma", false, 0},
+                                   {u"e", false, 0},         {u"a", false, 0},
+                                   {u"mo", false, 0},        {u"re", false, 0}};
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"AMORE");
+    const auto FirstOf = [&](TAnagramScore APenalty) {
+        Query.Penalty = APenalty;
+        TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+        const TCollected Collected = Collect(Search, Query);
+        return std::pair{Collected.Rows.front().Words, Collected.Rows.front().Score};
+    };
+    EXPECT_EQ(FirstOf(100), std::pair(TWords{u"roma", u"e"}, -100));
+    EXPECT_EQ(FirstOf(499), std::pair(TWords{u"roma", u"e"}, -499));
+    EXPECT_EQ(FirstOf(501), std::pair(TWords{u"amore"}, -500));
+    EXPECT_EQ(FirstOf(2000), std::pair(TWords{u"amore"}, -500));
+}
+
+// The example of a remainder that can be finished is its best completion.
+TEST(AnagramRankedTest, FinishableGivesTheBestCompletion)
+{
+    const std::vector<TWord> Words{{u"amore", false, -900}, {u"roma", false, -50},
+                                   {u"e", false, 0},         {u"mare", false, -10},
+                                   {u"o", false, -20}};
+    TAnagramSearch Search(LexiconOf(Words), Letters(u"AMORE"));
+    const TFinishability Answer = Search.Finishable(Letters(u"AMORE"), 0ms);
+    EXPECT_EQ(Answer.State, TFinishable::Yes);
+    EXPECT_EQ(Answer.Example, (TWords{u"mare", u"o"}));
+}
+
+// Among the first rows, a first word stands in three at most while others
+// remain; the rest come after.
+TEST(AnagramRankedTest, KeepsTheFirstRowsVaried)
+{
+    // "arco" and many ways to spell the rest score best; "creta" rows less.
+    const std::vector<TWord> Words{{u"arco", false, 0},    {u"creta", false, -2000},
+                                   {u"or", false, -10},    {u"tre", false, -100},
+                                   {u"et", false, -10},    {u"er", false, -10},
+                                   {u"tr", false, -10},    {u"ee", false, -10},
+                                   {u"rr", false, -10},    {u"tt", false, -10}};
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"ARCOTREETRETR");
+    TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+    const TCollected Collected = Collect(Search, Query);
+    ASSERT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
+    std::vector<std::u16string> FirstWords;
+    for (const TAnagramResult& Row : Collected.Rows)
+        FirstWords.push_back(Row.Words.front());
+    // Six of each, every "arco" better than every "creta": three of each,
+    // then those held, in the order they came.
+    const std::u16string Arco = u"arco";
+    const std::u16string Creta = u"creta";
+    EXPECT_EQ(FirstWords, (std::vector<std::u16string>{Arco, Arco, Arco, Creta, Creta, Creta, Arco,
+                                                        Arco, Arco, Creta, Creta, Creta}));
+    for (const std::size_t Start : {0, 3, 6, 9})
+        EXPECT_TRUE(std::is_sorted(Collected.Rows.begin() + static_cast<std::ptrdiff_t>(Start),
+                                   Collected.Rows.begin() + static_cast<std::ptrdiff_t>(Start + 3),
+                                   [](const TAnagramResult& A, const TAnagramResult& B) {
+                                       return A.Score > B.Score;
+                                   }));
+    EXPECT_GT(Collected.Rows[6].Score, Collected.Rows[5].Score);
 }
 
 struct TFinishCase
