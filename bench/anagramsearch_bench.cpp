@@ -158,6 +158,38 @@ void BM_BestTen(benchmark::State& State)
 }
 BENCHMARK(BM_BestTen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Subjects of up to 25 letters.
+const std::vector<std::u16string> ShortSubjects = {
+    u"Chi dorme non piglia mai",      u"La donna è mobile",
+    u"Chi va piano va sano",          u"Roma non fu fatta in un giorno",
+    u"Tanto va la gatta al lardo",    u"Tra il dire e il fare",
+    u"Il mattino ha l'oro in bocca",  u"Chi la fa l'aspetti"};
+
+// The hundred best anagrams of each short subject, from a new search object
+// to the hundredth in hand: the percentiles over the subjects.
+void BM_BestHundredShort(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    std::vector<double> Times;
+    for (auto _ : State)
+        for (const std::u16string& Subject : ShortSubjects) {
+            const TLetters Letters = TallyOf(Subject);
+            const TClock::time_point Start = TClock::now();
+            TAnagramSearch Search(Lexicon, Letters);
+            TAnagramQuery Query;
+            Query.Remainder = Letters;
+            Query.Limit = 100;
+            Search.Run(Query, [](std::vector<TAnagramResult>&&) { return true; });
+            Times.push_back(MillisecondsSince(Start));
+        }
+    State.counters["ms_p50"] = Percentile(Times, 0.5);
+    State.counters["ms_p90"] = Percentile(Times, 0.9);
+    State.counters["ms_max"] = Percentile(Times, 1.0);
+}
+BENCHMARK(BM_BestHundredShort)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Every anagram in at most three words, the search complete.
 void BM_AllInThreeWords(benchmark::State& State)
 {
