@@ -236,21 +236,15 @@ void BM_NoAnagram(benchmark::State& State)
 }
 BENCHMARK(BM_NoAnagram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The text typed at each keystroke: the sentence itself, then the first
-// anagram the search gives, one letter at a time.
+// The text typed at each keystroke: the sentence itself, then the example
+// anagram the finishable question gives, one letter at a time.
 std::vector<std::u16string> TypedTexts(const std::shared_ptr<const TLexicon>& ALexicon,
                                        const std::u16string& ASentence)
 {
     TAnagramSearch Search(ALexicon, TallyOf(ASentence));
-    TAnagramQuery Query;
-    Query.Remainder = TallyOf(ASentence);
-    Query.Limit = 1;
     std::u16string Anagram;
-    Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
-        for (const std::u16string& Word : ABatch.front().Words)
-            Anagram += Word + u" ";
-        return true;
-    });
+    for (const std::u16string& Word : Search.Finishable(TallyOf(ASentence), 0ms).Example)
+        Anagram += Word + u" ";
     return {ASentence, Anagram};
 }
 
@@ -295,7 +289,7 @@ BENCHMARK(BM_FinishablePerKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Results handed to a consumer that counts them.
+// Results handed to a consumer that counts them, in five seconds.
 void BM_ResultsPerSecond(benchmark::State& State)
 {
     if (!HaveItalianList(State))
@@ -308,6 +302,7 @@ void BM_ResultsPerSecond(benchmark::State& State)
         TAnagramQuery Query;
         Query.Remainder = Letters;
         Query.Limit = 3'000'000;
+        Query.Budget = 5s;
         Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
             Results += ABatch.size();
             return true;

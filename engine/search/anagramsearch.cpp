@@ -199,6 +199,8 @@ std::optional<TAnagramWords> TAnagramSearch::BestExample(const TLetters& ARemain
                                                          std::stop_token AStop)
 {
     using std::chrono::milliseconds;
+    if (CountsTotal(CountsOf(RemainderOf(ARemainder))) > ExampleLetters)
+        return std::nullopt;
     milliseconds Left = ExampleBudget;
     if (ABudget.count() > 0)
         Left = std::min(Left, ABudget - std::chrono::duration_cast<milliseconds>(

@@ -123,13 +123,16 @@ public:
 
     // Whether ARemainder has at least one anagram; Unknown when ABudget (zero
     // for no limit) ran out or AStop was asked first. The example is the
-    // best result when the budget left, and at most ExampleBudget, finds it,
-    // else any one.
+    // best result when the budget left, and at most ExampleBudget, finds it
+    // for a remainder of at most ExampleLetters letters, else any one.
     TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,
                               std::stop_token AStop = {});
 
-    // The most the best example may take.
+    // The most the best example may take, and the longest remainder it is
+    // looked for: beyond, it is seldom found in time, and looking would
+    // only slow the answer.
     static constexpr std::chrono::milliseconds ExampleBudget{1};
+    static constexpr uint32_t ExampleLetters = 15;
 
 private:
     struct TState;
