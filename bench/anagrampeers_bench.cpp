@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -217,6 +218,49 @@ void BM_WholeProcess(benchmark::State& State, TQuestion AQuestion, TProgram APro
     State.counters["complete"] = Outcome.bComplete;
     State.counters["capped"] = Outcome.bCapped;
 }
+
+// Subjects of up to 25 letters, the hundred first results of each.
+const std::vector<std::string> ShortSubjects = {
+    "Chi dorme non piglia mai",     "La donna mobile",
+    "Chi va piano va sano",         "Roma non fu fatta in un giorno",
+    "Tanto va la gatta al lardo",   "Tra il dire e il fare",
+    "Il mattino ha l'oro in bocca", "Chi la fa l'aspetti"};
+
+TCommand ShortCommand(TProgram AProgram, const std::string& ASubject)
+{
+    if (AProgram == TProgram::Verbanto)
+        return {{VERBANTO_CLI, "anagrams", "--dictionary", SystemWordListPath, "--limit", "100",
+                 ASubject}};
+    return {{AnPath, "-d", SystemWordListPath, "-n", "100", LettersOf(ASubject)}};
+}
+
+// Whole processes over the short subjects: the 50th and 90th percentiles.
+void BM_ShortSubjects(benchmark::State& State, TProgram AProgram)
+{
+    const std::string Path = ShortCommand(AProgram, "").Args.front();
+    if (!std::filesystem::exists(SystemWordListPath) || !std::filesystem::exists(Path)) {
+        State.SkipWithError("no /usr/share/dict/italian or no program");
+        return;
+    }
+    std::vector<double> Times;
+    for (auto _ : State)
+        for (const std::string& Subject : ShortSubjects)
+            Times.push_back(RunProgram(ShortCommand(AProgram, Subject).Args, 0, PeerCap).Milliseconds);
+    std::sort(Times.begin(), Times.end());
+    const auto At = [&](double AFraction) {
+        return Times[static_cast<std::size_t>(AFraction * static_cast<double>(Times.size() - 1))];
+    };
+    State.counters["ms_p50"] = At(0.5);
+    State.counters["ms_p90"] = At(0.9);
+}
+BENCHMARK_CAPTURE(BM_ShortSubjects, verbanto_cli, TProgram::Verbanto)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_ShortSubjects, an, TProgram::An)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // verbanto-cli first in each question, so that the peers' ratios use the
 // time measured here.

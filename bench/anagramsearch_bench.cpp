@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The anagram search on the Italian list: the first anagram of a sentence,
-// all anagrams in three words, a remainder without any, whether the
+// The anagram search on the Italian list, its words scored by their ranks
+// in the Italian frequency list: the first anagram of a sentence, the ten
+// best, all anagrams in three words, a remainder without any, whether the
 // remainder can be finished at each keystroke, and results per second.
 #include "search/anagramsearch.h"
+#include "files/utf8.h"
 #include "letters/tally.h"
 #include "words/wordlist.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -40,10 +45,38 @@ bool HaveItalianList(benchmark::State& AState)
     return false;
 }
 
+std::u16string LowerCase(std::u16string AWord)
+{
+    for (char16_t& C : AWord)
+        if ((C >= u'A' && C <= u'Z') || (C >= u'\u00C0' && C <= u'\u00DE' && C != u'\u00D7'))
+            C = static_cast<char16_t>(C + 0x20);
+    return AWord;
+}
+
+// A word's score from its rank r in the frequency list, lower-cased:
+// -round(100 ln r); a word the list lacks ranks just after its last.
+void ScoreWords(std::vector<TWord>& AWords)
+{
+    std::unordered_map<std::u16string, std::size_t> Ranks;
+    std::ifstream List(std::string(VERBANTO_DATA_DIR) + "/frequencies/it.txt");
+    for (std::string Line; std::getline(List, Line);)
+        Ranks.emplace(LowerCase(Utf8ToUtf16Replacing(Line)), Ranks.size() + 1);
+    const auto ScoreOf = [](std::size_t ARank) {
+        return static_cast<TWordScore>(-std::lround(100.0 * std::log(static_cast<double>(ARank))));
+    };
+    for (TWord& Word : AWords) {
+        const auto Rank = Ranks.find(LowerCase(Word.Text));
+        Word.Score = ScoreOf(Rank == Ranks.end() ? Ranks.size() + 1 : Rank->second);
+    }
+}
+
 std::shared_ptr<const TLexicon> ItalianLexicon()
 {
-    static const auto Lexicon =
-        std::make_shared<const TLexicon>(DefaultWordList(SystemWordListPath, "").Words());
+    static const auto Lexicon = [] {
+        std::vector<TWord> Words = DefaultWordList(SystemWordListPath, "").Words();
+        ScoreWords(Words);
+        return std::make_shared<const TLexicon>(std::move(Words));
+    }();
     return Lexicon;
 }
 
@@ -94,6 +127,69 @@ void BM_FirstAnagram(benchmark::State& State)
 }
 BENCHMARK(BM_FirstAnagram)->Arg(35)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The ten best anagrams of the 50-letter sentence, from a new search object
+// to the tenth in hand.
+void BM_BestTen(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    const TLetters Letters = TallyOf(Sentence(50));
+    std::vector<double> Times;
+    std::u16string Best;
+    for (auto _ : State) {
+        const TClock::time_point Start = TClock::now();
+        TAnagramSearch Search(Lexicon, Letters);
+        TAnagramQuery Query;
+        Query.Remainder = Letters;
+        Query.Limit = 10;
+        Best.clear();
+        Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
+            if (Best.empty())
+                for (const std::u16string& Word : ABatch.front().Words)
+                    Best += Word + u" ";
+            return true;
+        });
+        Times.push_back(MillisecondsSince(Start));
+    }
+    State.SetLabel(Utf16ToUtf8(Best));
+    State.counters["ten_ms_p50"] = Percentile(Times, 0.5);
+    State.counters["ten_ms_max"] = Percentile(Times, 1.0);
+}
+BENCHMARK(BM_BestTen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Subjects of up to 25 letters.
+const std::vector<std::u16string> ShortSubjects = {
+    u"Chi dorme non piglia mai",      u"La donna è mobile",
+    u"Chi va piano va sano",          u"Roma non fu fatta in un giorno",
+    u"Tanto va la gatta al lardo",    u"Tra il dire e il fare",
+    u"Il mattino ha l'oro in bocca",  u"Chi la fa l'aspetti"};
+
+// The hundred best anagrams of each short subject, from a new search object
+// to the hundredth in hand: the percentiles over the subjects.
+void BM_BestHundredShort(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const auto Lexicon = ItalianLexicon();
+    std::vector<double> Times;
+    for (auto _ : State)
+        for (const std::u16string& Subject : ShortSubjects) {
+            const TLetters Letters = TallyOf(Subject);
+            const TClock::time_point Start = TClock::now();
+            TAnagramSearch Search(Lexicon, Letters);
+            TAnagramQuery Query;
+            Query.Remainder = Letters;
+            Query.Limit = 100;
+            Search.Run(Query, [](std::vector<TAnagramResult>&&) { return true; });
+            Times.push_back(MillisecondsSince(Start));
+        }
+    State.counters["ms_p50"] = Percentile(Times, 0.5);
+    State.counters["ms_p90"] = Percentile(Times, 0.9);
+    State.counters["ms_max"] = Percentile(Times, 1.0);
+}
+BENCHMARK(BM_BestHundredShort)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Every anagram in at most three words, the search complete.
 void BM_AllInThreeWords(benchmark::State& State)
 {
@@ -140,21 +236,15 @@ void BM_NoAnagram(benchmark::State& State)
 }
 BENCHMARK(BM_NoAnagram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The text typed at each keystroke: the sentence itself, then the first
-// anagram the search gives, one letter at a time.
+// The text typed at each keystroke: the sentence itself, then the example
+// anagram the finishable question gives, one letter at a time.
 std::vector<std::u16string> TypedTexts(const std::shared_ptr<const TLexicon>& ALexicon,
                                        const std::u16string& ASentence)
 {
     TAnagramSearch Search(ALexicon, TallyOf(ASentence));
-    TAnagramQuery Query;
-    Query.Remainder = TallyOf(ASentence);
-    Query.Limit = 1;
     std::u16string Anagram;
-    Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
-        for (const std::u16string& Word : ABatch.front().Words)
-            Anagram += Word + u" ";
-        return true;
-    });
+    for (const std::u16string& Word : Search.Finishable(TallyOf(ASentence), 0ms).Example)
+        Anagram += Word + u" ";
     return {ASentence, Anagram};
 }
 
@@ -199,7 +289,7 @@ BENCHMARK(BM_FinishablePerKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Results handed to a consumer that counts them.
+// Results handed to a consumer that counts them, in five seconds.
 void BM_ResultsPerSecond(benchmark::State& State)
 {
     if (!HaveItalianList(State))
@@ -212,6 +302,7 @@ void BM_ResultsPerSecond(benchmark::State& State)
         TAnagramQuery Query;
         Query.Remainder = Letters;
         Query.Limit = 3'000'000;
+        Query.Budget = 5s;
         Search.Run(Query, [&](std::vector<TAnagramResult>&& ABatch) {
             Results += ABatch.size();
             return true;

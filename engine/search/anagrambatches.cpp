@@ -2,56 +2,68 @@
 #include "search/anagrambatches.h"
 
 #include <algorithm>
+#include <cstdint>
 
-TAnagramBatches::TAnagramBatches(const TSentenceEntries& AEntries, TAnagramWords APrefix,
+TAnagramBatches::TAnagramBatches(TAnagramSpellings& ASpellings, TAnagramWords APrefix,
                                  std::size_t ALimit, const TOnBatch& AOnBatch,
                                  TSearchControl& AControl)
-    : FEntries(AEntries), FWords(std::move(APrefix)), FPrefixSize(FWords.size()), FLimit(ALimit),
-      FOnBatch(AOnBatch), FControl(AControl), FLastFlush(TSearchControl::TClock::now())
+    : FSpellings(ASpellings), FPrefix(std::move(APrefix)), FVariety(FPrefix.size()),
+      FLimit(ALimit), FOnBatch(AOnBatch), FControl(AControl),
+      FLastFlush(TSearchControl::TClock::now())
 {}
 
-void TAnagramBatches::Add(std::span<const uint32_t> AEntries)
+bool TAnagramBatches::Add(std::span<const uint32_t> AEntries)
 {
     // Entries stand longest first: so do the words, and the uses of one
     // entry come together.
     FSorted.assign(AEntries.begin(), AEntries.end());
     std::sort(FSorted.begin(), FSorted.end());
-    FWords.resize(FPrefixSize + FSorted.size());
-    Expand(0, 0);
+    TAnagramResult Row = FSpellings.Spell(FSorted, FPrefix);
+    if (!FVariety.Admit(Row))
+        return !FVariety.Settled() || KeepHeld();
+    if (!Keep(std::move(Row)))
+        return false;
+    return !(FVariety.Settled() && FVariety.Holding()) || KeepHeld();
 }
 
-void TAnagramBatches::Expand(std::size_t APosition, uint32_t AFirstWord)
+std::size_t TAnagramBatches::Wanted() const
 {
-    if (APosition == FSorted.size()) {
-        Keep();
-        return;
-    }
-    const uint32_t Entry = FSorted[APosition];
-    const bool bLastOfEntry = APosition + 1 == FSorted.size() || FSorted[APosition + 1] != Entry;
-    for (uint32_t W = AFirstWord; W < FEntries.WordCount(Entry) && !FControl.Stopped(); ++W) {
-        FWords[FPrefixSize + APosition] = FEntries.Word(Entry, W);
-        // The next use of the same entry takes this word or a later one, so
-        // that each multiset of its words comes once.
-        Expand(APosition + 1, bLastOfEntry ? 0 : W);
-    }
+    return FLimit == 0 ? SIZE_MAX : FLimit - FKept;
 }
 
-void TAnagramBatches::Keep()
+bool TAnagramBatches::Keep(TAnagramResult&& ARow)
 {
-    FBatch.push_back(TAnagramResult{FWords, {}, 0});
-    ++FFound;
-    if (FLimit != 0 && FFound == FLimit) {
+    FBatch.push_back(std::move(ARow));
+    ++FKept;
+    if (FLimit != 0 && FKept == FLimit) {
         FControl.Stop(TSearchControl::TReason::Limit);
         Flush();
-    } else if (FBatch.size() == BatchSize || FGiven == 0) {
-        Flush();
+        return false;
     }
+    if (FBatch.size() == BatchSize || FGiven == 0)
+        Flush();
+    return !bDeclined;
+}
+
+bool TAnagramBatches::KeepHeld()
+{
+    for (TAnagramResult& Row : FVariety.Release())
+        if (!Keep(std::move(Row)))
+            return false;
+    return true;
 }
 
 void TAnagramBatches::FlushIfDue(TSearchControl::TClock::time_point ANow)
 {
     if (!FBatch.empty() && ANow - FLastFlush >= Slice)
         Flush();
+}
+
+void TAnagramBatches::Finish()
+{
+    if (!bDeclined && (FLimit == 0 || FKept < FLimit))
+        KeepHeld();
+    Flush();
 }
 
 void TAnagramBatches::Flush()
@@ -63,6 +75,8 @@ void TAnagramBatches::Flush()
     Batch.swap(FBatch);
     FBatch.reserve(BatchSize);
     FLastFlush = TSearchControl::TClock::now();
-    if (!FOnBatch(std::move(Batch)))
+    if (!FOnBatch(std::move(Batch))) {
+        bDeclined = true;
         FControl.Stop(TSearchControl::TReason::Cancelled);
+    }
 }

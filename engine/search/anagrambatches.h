@@ -2,8 +2,9 @@
 #pragma once
 
 #include "search/anagramsearch.h"
+#include "search/anagramspellings.h"
+#include "search/anagramvariety.h"
 #include "search/searchcontrol.h"
-#include "search/sentenceentries.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,41 +12,49 @@
 #include <span>
 #include <vector>
 
-// Turns the multisets of entries found into results of words and hands them
-// over in batches: the first at once, then a full batch or whatever a time
-// slice has gathered, so that a slow search still shows what it found.
+// Turns the multisets of entries found, in order, into rows of words and
+// hands them over in batches: the first at once, then a full batch or
+// whatever a time slice has gathered, so that a slow search still shows
+// what it found. The first rows pass the variety rule on the way.
 class TAnagramBatches
 {
 public:
     using TOnBatch = std::function<bool(std::vector<TAnagramResult>&& ABatch)>;
 
-    // APrefix stands first in every result; ALimit 0: no limit.
-    TAnagramBatches(const TSentenceEntries& AEntries, TAnagramWords APrefix, std::size_t ALimit,
+    // APrefix stands first in every row; ALimit 0: no limit.
+    TAnagramBatches(TAnagramSpellings& ASpellings, TAnagramWords APrefix, std::size_t ALimit,
                     const TOnBatch& AOnBatch, TSearchControl& AControl);
 
-    // Every result of a multiset of entries: an entry used k times with n
-    // words gives each multiset of k of its n words.
-    void Add(std::span<const uint32_t> AEntries);
+    // The next multiset of entries, in order; false when no more rows are
+    // wanted.
+    bool Add(std::span<const uint32_t> AEntries);
+    // How many more rows can be given; SIZE_MAX for any number.
+    std::size_t Wanted() const;
     void FlushIfDue(TSearchControl::TClock::time_point ANow);
-    void Flush();
+    // Gives what is held and what is gathered: the search is over.
+    void Finish();
     std::size_t Given() const { return FGiven; }
 
 private:
     static constexpr std::size_t BatchSize = 256;
     static constexpr std::chrono::milliseconds Slice{20};
 
-    void Expand(std::size_t APosition, uint32_t AFirstWord);
-    void Keep();
+    bool Keep(TAnagramResult&& ARow);
+    bool KeepHeld();
+    void Flush();
 
-    const TSentenceEntries& FEntries;
-    TAnagramWords FWords;
-    std::size_t FPrefixSize;
+    TAnagramSpellings& FSpellings;
+    TAnagramWords FPrefix;
+    TAnagramVariety FVariety;
     std::size_t FLimit;
     const TOnBatch& FOnBatch;
     TSearchControl& FControl;
     std::vector<uint32_t> FSorted;
     std::vector<TAnagramResult> FBatch;
-    std::size_t FFound = 0;
+    // Rows kept, given or in the batch.
+    std::size_t FKept = 0;
     std::size_t FGiven = 0;
+    // The consumer wants no more.
+    bool bDeclined = false;
     TSearchControl::TClock::time_point FLastFlush;
 };

@@ -1,45 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/anagramenumerator.h"
 
-TAnagramEnumerator::TAnagramEnumerator(const TSentenceEntries& AEntries, TAnagramProver& AProver,
-                                       TAnagramMemo& AMemo, TSearchControl& AControl)
-    : FEntries(AEntries), FProver(AProver), FMemo(AMemo), FControl(AControl)
+#include <algorithm>
+
+TAnagramEnumerator::TAnagramEnumerator(const TSentenceEntries& AEntries,
+                                       const TEntryScores& AScores, TAnagramProver& AProver,
+                                       TScoreProver& AScoreProver, TAnagramMemo& AMemo,
+                                       TSearchControl& AControl)
+    : FEntries(AEntries), FScores(AScores), FProver(AProver), FScoreProver(AScoreProver),
+      FMemo(AMemo), FControl(AControl)
 {}
 
-void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, uint32_t AMinLength,
-                             uint32_t AMaxWords, const TSink& ASink)
+void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
+                             uint32_t AMinLength, uint32_t AMaxWords, const TBand& ABand,
+                             const TSink& ASink)
 {
     FSink = &ASink;
     FMinLength = AMinLength;
+    FBand = ABand;
+    FSeenAtTop = 0;
+    FFloorAdded = int64_t{ABand.Floor} - FScores.Penalty();
     FChosen.clear();
     FRules.clear();
     const uint32_t Letters = CountsTotal(ARemainder);
     // Each depth takes a letter at least: the lists never move while in use.
     FFitting.resize(Letters + 1);
-    const std::span<const uint32_t> All = FEntries.AtLeast(AMinLength);
+    FRates.resize(Letters + 1);
     const uint32_t WordsLeft = AMaxWords == 0 ? AnyNumber : AMaxWords;
     if (Letters > 0 && WordsLeft > 2 &&
-        FProver.Prove(ARemainder, All, AMinLength) != TAnagramProver::TProof::Some)
+        FProver.Prove(ARemainder, AFrom, AMinLength) != TAnagramProver::TProof::Some)
         return;
-    Search(ARemainder, Letters, All, WordsLeft, 0);
+    Search(ARemainder, Letters, AFrom, WordsLeft, 0, 0);
+}
+
+void TAnagramEnumerator::RaiseFloor(TAnagramScore AFloor)
+{
+    FBand.Floor = std::max(FBand.Floor, AFloor);
+    FFloorAdded = int64_t{FBand.Floor} - FScores.Penalty();
 }
 
 void TAnagramEnumerator::Search(const TLetterCounts& ARemainder, uint32_t ALetters,
                                 std::span<const uint32_t> AFrom, uint32_t AWordsLeft,
-                                std::size_t ADepth)
+                                std::size_t ADepth, int64_t AAdded)
 {
     if (ALetters == 0) {
-        Give();
+        Give(AAdded);
         return;
     }
     if (FControl.Step())
         return;
     if (AWordsLeft == 1) {
-        LastWord(ARemainder);
+        LastWord(ARemainder, AAdded);
         return;
     }
     if (AWordsLeft == 2) {
-        LastTwoWords(ARemainder, ALetters, AFrom);
+        LastTwoWords(ARemainder, ALetters, AFrom, AAdded);
         return;
     }
     const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, FFitting[ADepth]);
@@ -48,12 +63,14 @@ void TAnagramEnumerator::Search(const TLetterCounts& ARemainder, uint32_t ALette
     if (Pivot.Holders == 0 ||
         (AWordsLeft != AnyNumber && AWordsLeft * FEntries[Fitting.front()].Length < ALetters))
         return;
-    Branch(ARemainder, ALetters, Pivot.Letter, Fitting, AWordsLeft, ADepth);
+    if (!CanReach(AAdded, FScores.MostAdded(ARemainder, ALetters, Fitting, FRates[ADepth])))
+        return;
+    Branch(ARemainder, ALetters, Pivot.Letter, Fitting, AWordsLeft, ADepth, AAdded);
 }
 
 void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALetters, int ALetter,
                                 std::span<const uint32_t> AFitting, uint32_t AWordsLeft,
-                                std::size_t ADepth)
+                                std::size_t ADepth, int64_t AAdded)
 {
     const uint32_t WordsLeft = AWordsLeft == AnyNumber ? AnyNumber : AWordsLeft - 1;
     const uint32_t Shortest = ShortestFirst(ALetters, WordsLeft, FEntries[AFitting.front()].Length);
@@ -64,11 +81,14 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
         if (!(Entry.Mask >> ALetter & 1) || !Allowed(I))
             continue;
         const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
-        if (!WorthEntering(Rest, AFitting, WordsLeft))
+        const int64_t Added = AAdded + FScores.Adds(I);
+        // The rates of this remainder bound those of the smaller one.
+        if (!CanReach(Added, TEntryScores::MostAdded(Rest, ALetters - Entry.Length, FRates[ADepth])) ||
+            !WorthEntering(Rest, AFitting, WordsLeft, Added))
             continue;
         FChosen.push_back(I);
         FRules.push_back(TRule{ALetter, I});
-        Search(Rest, ALetters - Entry.Length, AFitting, WordsLeft, ADepth + 1);
+        Search(Rest, ALetters - Entry.Length, AFitting, WordsLeft, ADepth + 1, Added);
         FRules.pop_back();
         FChosen.pop_back();
         if (FControl.Stopped())
@@ -77,28 +97,33 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
 }
 
 bool TAnagramEnumerator::WorthEntering(const TLetterCounts& ARemainder,
-                                       std::span<const uint32_t> AFitting, uint32_t AWordsLeft)
+                                       std::span<const uint32_t> AFitting, uint32_t AWordsLeft,
+                                       int64_t AAdded)
 {
     if (CountsEmpty(ARemainder))
         return true;
     // The last words are looked up at once: proving first would cost more.
     if (AWordsLeft <= 2)
         return FMemo.Lookup(FEntries.KeyOf(ARemainder), FMinLength) != TAnagramMemo::TKnown::None;
-    return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some;
+    // Whether it has an anagram at all is known to the memo from earlier
+    // questions, and costs less to prove.
+    return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some &&
+           FScoreProver.Reaches(ARemainder, AFitting, FFloorAdded - AAdded) ==
+               TScoreProver::TProof::Yes;
 }
 
-void TAnagramEnumerator::LastWord(const TLetterCounts& ARemainder)
+void TAnagramEnumerator::LastWord(const TLetterCounts& ARemainder, int64_t AAdded)
 {
     const std::optional<uint32_t> Last = FEntries.Exactly(ARemainder);
-    if (!Last || FEntries[*Last].Length < FMinLength || !Allowed(*Last))
+    if (!Last || FEntries[*Last].Length < FMinLength || !FScores.Usable(*Last) || !Allowed(*Last))
         return;
     FChosen.push_back(*Last);
-    Give();
+    Give(AAdded + FScores.Adds(*Last));
     FChosen.pop_back();
 }
 
 void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t ALetters,
-                                      std::span<const uint32_t> AFrom)
+                                      std::span<const uint32_t> AFrom, int64_t AAdded)
 {
     if (AFrom.empty())
         return;
@@ -113,15 +138,19 @@ void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t 
         if (Entry.Length < Shortest)
             break;
         if (!(Entry.Mask >> Letter & 1) || Entry.Length < FMinLength || (Entry.Mask & ~Mask) != 0 ||
-            !CountsWithin(Entry.Counts, ARemainder) || !Allowed(I))
+            !CountsWithin(Entry.Counts, ARemainder) || !FScores.Usable(I) || !Allowed(I))
+            continue;
+        const int64_t Added = AAdded + FScores.Adds(I);
+        const bool bLast = Entry.Length == ALetters;
+        // A second word adds a penalty at least.
+        if (!CanReach(Added, bLast ? 0 : -int64_t{FScores.Penalty()}))
             continue;
         FChosen.push_back(I);
         FRules.push_back(TRule{Letter, I});
-        const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
-        if (CountsEmpty(Rest))
-            Give();
+        if (bLast)
+            Give(Added);
         else
-            LastWord(Rest);
+            LastWord(CountsMinus(ARemainder, Entry.Counts), Added);
         FRules.pop_back();
         FChosen.pop_back();
         if (FControl.Stopped())
@@ -156,7 +185,12 @@ bool TAnagramEnumerator::Allowed(uint32_t AEntry) const
     return true;
 }
 
-void TAnagramEnumerator::Give()
+void TAnagramEnumerator::Give(int64_t AAdded)
 {
-    (*FSink)(FChosen);
+    const int64_t Score = FChosen.empty() ? 0 : AAdded + FScores.Penalty();
+    if (Score < FBand.Floor || Score > FBand.Top)
+        return;
+    if (Score == FBand.Top && FSeenAtTop++ < FBand.SkipAtTop)
+        return;
+    (*FSink)(FChosen, static_cast<TAnagramScore>(Score));
 }

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/anagramsearch.h"
 
+#include "search/anagrambands.h"
 #include "search/anagrambatches.h"
 #include "search/anagramenumerator.h"
 #include "search/anagrammemo.h"
 #include "search/anagramprover.h"
+#include "search/anagramspellings.h"
+#include "search/entryscores.h"
+#include "search/scoreprover.h"
 #include "search/searchcontrol.h"
 #include "search/sentenceentries.h"
 #include "letters/tally.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -46,6 +51,18 @@ std::optional<TLetters> LettersLeft(const TLetters& ARemainder, std::u16string_v
     return Left;
 }
 
+// The entries a search may use, in order.
+std::vector<uint32_t> UsableFrom(const TSentenceEntries& AEntries, const TEntryScores& AScores,
+                                 uint32_t AMinLength)
+{
+    const std::span<const uint32_t> Long = AEntries.AtLeast(AMinLength);
+    std::vector<uint32_t> Usable;
+    Usable.reserve(Long.size());
+    std::copy_if(Long.begin(), Long.end(), std::back_inserter(Usable),
+                 [&](uint32_t AEntry) { return AScores.Usable(AEntry); });
+    return Usable;
+}
+
 TSearchEnd EndOf(TSearchControl::TReason AReason)
 {
     switch (AReason) {
@@ -67,7 +84,20 @@ struct TAnagramSearch::TState
 {
     std::shared_ptr<const TLexicon> Lexicon;
     std::optional<TSentenceEntries> Entries;
+    // What holds with names holds not without them.
     TAnagramMemo Memo;
+    TAnagramMemo MemoWithoutNames;
+    // The scores of the last search, kept for the next one alike.
+    std::optional<TEntryScores> Scores;
+
+    const TEntryScores& ScoresFor(bool bNames, TAnagramScore APenalty)
+    {
+        if (!Scores || Scores->Names() != bNames || Scores->Penalty() != APenalty)
+            Scores.emplace(*Entries, bNames, APenalty);
+        return *Scores;
+    }
+
+    TAnagramMemo& MemoFor(bool bNames) { return bNames ? Memo : MemoWithoutNames; }
 
     // A remainder beyond the sentence widens it, so that no entry is
     // missed.
@@ -78,9 +108,11 @@ struct TAnagramSearch::TState
         TLetterCounts Wider;
         for (std::size_t I = 0; I < Wider.size(); ++I)
             Wider[I] = std::max(ARemainder[I], Entries->Sentence()[I]);
+        Scores.reset();
         Entries.emplace(*Lexicon, Wider);
         // The memo's keys and entries are those of the sentence.
         Memo.Reset(Entries->HasKeys());
+        MemoWithoutNames.Reset(Entries->HasKeys());
     }
 };
 
@@ -90,6 +122,7 @@ TAnagramSearch::TAnagramSearch(std::shared_ptr<const TLexicon> ALexicon, const T
     FState->Lexicon = std::move(ALexicon);
     FState->Entries.emplace(*FState->Lexicon, CountsOf(ASentence));
     FState->Memo.Reset(FState->Entries->HasKeys());
+    FState->MemoWithoutNames.Reset(FState->Entries->HasKeys());
 }
 
 TAnagramSearch::~TAnagramSearch() = default;
@@ -104,26 +137,35 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
         return TSearchOutcome{TSearchEnd::Complete, 0};
     const TLetterCounts Remainder = CountsOf(*Left);
     FState->Cover(Remainder);
-    const TSentenceEntries& Entries = *FState->Entries;
-
     TSearchControl Control(AQuery.Budget, std::move(AStop));
-    TAnagramBatches Batches(Entries, WordsOf(AQuery.Contain), AQuery.Limit, AOnBatch, Control);
+    const uint32_t MinLength = std::max<uint32_t>(AQuery.MinLength, 1);
+    const TSentenceEntries& Entries = *FState->Entries;
+    const TEntryScores& Scores = FState->ScoresFor(AQuery.bNames, std::max(AQuery.Penalty, 0));
+    const std::vector<uint32_t> From = UsableFrom(Entries, Scores, MinLength);
+    TAnagramMemo& Memo = FState->MemoFor(AQuery.bNames);
+
+    TAnagramSpellings Spellings(Entries, Scores);
+    TAnagramBatches Batches(Spellings, WordsOf(AQuery.Contain), AQuery.Limit, AOnBatch, Control);
     Control.OnClock([&](TSearchControl::TClock::time_point ANow) { Batches.FlushIfDue(ANow); });
-    TAnagramProver Prover(Entries, FState->Memo, Control);
-    TAnagramEnumerator Enumerator(Entries, Prover, FState->Memo, Control);
+    TAnagramProver Prover(Entries, Memo, Control);
+    TScoreProver ScoreProver(Entries, Scores, Control);
+    TAnagramEnumerator Enumerator(Entries, Scores, Prover, ScoreProver, Memo, Control);
+    TAnagramBands Bands(Entries, Scores, Enumerator, Control);
     if (!Control.Stopped())
-        Enumerator.Run(Remainder, std::max<uint32_t>(AQuery.MinLength, 1), AQuery.MaxWords,
-                       [&](std::span<const uint32_t> AFound) { Batches.Add(AFound); });
+        Bands.Run(
+            Remainder, From, MinLength, AQuery.MaxWords, [&] { return Batches.Wanted(); },
+            [&](std::span<const uint32_t> AFound, TAnagramScore) { return Batches.Add(AFound); });
     // What was found before the budget or the limit ran out is given; a
     // cancelled search gives nothing more.
     if (Control.Reason() != TSearchControl::TReason::Cancelled)
-        Batches.Flush();
+        Batches.Finish();
     return TSearchOutcome{EndOf(Control.Reason()), Batches.Given()};
 }
 
 TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
                                           std::chrono::milliseconds ABudget, std::stop_token AStop)
 {
+    const TSearchControl::TClock::time_point Start = TSearchControl::TClock::now();
     const TLetterCounts Remainder = CountsOf(RemainderOf(ARemainder));
     FState->Cover(Remainder);
     const TSentenceEntries& Entries = *FState->Entries;
@@ -146,5 +188,39 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     TFinishability Answer{TFinishable::Yes, {}};
     for (const uint32_t Entry : Example)
         Answer.Example.push_back(Entries.Word(Entry, 0));
+    if (std::optional<TAnagramWords> Best = BestExample(ARemainder, ABudget, Start, AStop))
+        Answer.Example = std::move(*Best);
     return Answer;
+}
+
+std::optional<TAnagramWords> TAnagramSearch::BestExample(const TLetters& ARemainder,
+                                                         std::chrono::milliseconds ABudget,
+                                                         std::chrono::steady_clock::time_point AStart,
+                                                         std::stop_token AStop)
+{
+    using std::chrono::milliseconds;
+    if (CountsTotal(CountsOf(RemainderOf(ARemainder))) > ExampleLetters)
+        return std::nullopt;
+    milliseconds Left = ExampleBudget;
+    if (ABudget.count() > 0)
+        Left = std::min(Left, ABudget - std::chrono::duration_cast<milliseconds>(
+                                            TSearchControl::TClock::now() - AStart));
+    if (Left.count() <= 0)
+        return std::nullopt;
+    TAnagramQuery Query;
+    Query.Remainder = ARemainder;
+    Query.Limit = 1;
+    Query.Budget = Left;
+    std::optional<TAnagramWords> Best;
+    const TSearchOutcome Outcome = Run(
+        Query,
+        [&](std::vector<TAnagramResult>&& ABatch) {
+            Best = std::move(ABatch.front().Words);
+            return true;
+        },
+        std::move(AStop));
+    // Cut short, it may have given a lesser one.
+    if (Outcome.End != TSearchEnd::Limit && Outcome.End != TSearchEnd::Complete)
+        return std::nullopt;
+    return Best;
 }

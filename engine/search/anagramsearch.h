@@ -9,9 +9,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
+
+// How natural a result reads: the sum of its words' scores less a penalty
+// for each word beyond the first.
+using TAnagramScore = int32_t;
+
+// What a word beyond the first costs a result, in the words' units: three
+// nats, so that a word less outweighs a word twenty times commoner.
+inline constexpr TAnagramScore WordPenalty = 300;
 
 // What to look for: the anagrams of a remainder, each a multiset of words of
 // a lexicon whose letters are exactly the remainder's. Plain values, so that
@@ -33,20 +42,21 @@ struct TAnagramQuery
     std::chrono::milliseconds Budget{0};
     // Whether names (words spelt with a capital) may be used.
     bool bNames = true;
+    // What each word found beyond the first costs a result; at least 0.
+    TAnagramScore Penalty = WordPenalty;
 };
 
 // Contain's words, then the words found.
 using TAnagramWords = std::vector<std::u16string>;
 
-// How natural a result reads: the sum of its words' scores less a penalty
-// for each word beyond the first.
-using TAnagramScore = int32_t;
-
 // One result, and the same result with words spelt otherwise from the same
 // letters ("vena", "nave").
 struct TAnagramResult
 {
+    // The best spelling; Contain's words count for nothing in scores, being
+    // in every result.
     TAnagramWords Words;
+    // The others, best first, at most 20.
     std::vector<TAnagramWords> Also;
     TAnagramScore Score = 0;
 
@@ -99,19 +109,40 @@ public:
     TAnagramSearch(const TAnagramSearch&) = delete;
     TAnagramSearch& operator=(const TAnagramSearch&) = delete;
 
-    // Gives the results to AOnBatch in batches as they are found, longer
-    // words first where that is cheap; AOnBatch returning false stops the
-    // search (Cancelled), as does AStop.
+    // Gives the results to AOnBatch in batches, best first: one result per
+    // multiset of letter sets, its words longest first. Among equal scores
+    // the results come in the order of the search, which tries longer words
+    // first. The first 20 results keep to the variety rule: none of them
+    // shares its first word found with three others while another result
+    // exists; those that would come after, or at the end. A search cut by
+    // Limit or the budget gives the best it found, in the same order.
+    // AOnBatch returning false stops the search (Cancelled), as does AStop.
     TSearchOutcome Run(const TAnagramQuery& AQuery,
                        const std::function<bool(std::vector<TAnagramResult>&& ABatch)>& AOnBatch,
                        std::stop_token AStop = {});
 
     // Whether ARemainder has at least one anagram; Unknown when ABudget (zero
-    // for no limit) ran out or AStop was asked first.
+    // for no limit) ran out or AStop was asked first. The example is the
+    // best result when the budget left, and at most ExampleBudget, finds it
+    // for a remainder of at most ExampleLetters letters, else any one.
     TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,
                               std::stop_token AStop = {});
 
+    // The most the best example may take, and the longest remainder it is
+    // looked for: beyond, it is seldom found in time, and looking would
+    // only slow the answer.
+    static constexpr std::chrono::milliseconds ExampleBudget{1};
+    static constexpr uint32_t ExampleLetters = 15;
+
 private:
     struct TState;
+
+    // The best anagram of ARemainder, when what is left of ABudget since
+    // AStart, and at most ExampleBudget, finds it.
+    std::optional<TAnagramWords> BestExample(const TLetters& ARemainder,
+                                             std::chrono::milliseconds ABudget,
+                                             std::chrono::steady_clock::time_point AStart,
+                                             std::stop_token AStop);
+
     std::unique_ptr<TState> FState;
 };

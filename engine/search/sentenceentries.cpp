@@ -89,10 +89,25 @@ uint32_t TSentenceEntries::WordCount(uint32_t AIndex) const
     return FLexicon.FEntries[FEntries[AIndex].LexiconEntry].WordCount;
 }
 
-const std::u16string& TSentenceEntries::Word(uint32_t AIndex, uint32_t AWord) const
+const TLexicon::TEntryWord& TSentenceEntries::EntryWord(uint32_t AIndex, uint32_t AWord) const
 {
     const TLexicon::TEntry& Entry = FLexicon.FEntries[FEntries[AIndex].LexiconEntry];
-    return FLexicon.FWords[Entry.FirstWord + AWord].Text;
+    return FLexicon.FWords[Entry.FirstWord + AWord];
+}
+
+const std::u16string& TSentenceEntries::Word(uint32_t AIndex, uint32_t AWord) const
+{
+    return EntryWord(AIndex, AWord).Text;
+}
+
+TWordScore TSentenceEntries::WordScore(uint32_t AIndex, uint32_t AWord) const
+{
+    return EntryWord(AIndex, AWord).Score;
+}
+
+bool TSentenceEntries::WordIsName(uint32_t AIndex, uint32_t AWord) const
+{
+    return EntryWord(AIndex, AWord).bName;
 }
 
 TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFrom,

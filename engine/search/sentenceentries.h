@@ -5,6 +5,7 @@
 #include "letters/lettercounts.h"
 #include "letters/letters.h"
 #include "words/lexicon.h"
+#include "words/wordscore.h"
 
 #include <array>
 #include <cstddef>
@@ -80,9 +81,12 @@ public:
     // The words spelt with an entry's letters.
     uint32_t WordCount(uint32_t AIndex) const;
     const std::u16string& Word(uint32_t AIndex, uint32_t AWord) const;
+    TWordScore WordScore(uint32_t AIndex, uint32_t AWord) const;
+    bool WordIsName(uint32_t AIndex, uint32_t AWord) const;
 
 private:
     void ChooseDigits();
+    const TLexicon::TEntryWord& EntryWord(uint32_t AIndex, uint32_t AWord) const;
 
     const TLexicon& FLexicon;
     TLetterCounts FSentence;

@@ -507,7 +507,8 @@ TEST(CliWordsTest, InvalidUtf8OnALineStopsWithAUsageError)
 }
 
 // A list small enough to know every anagram of "Rosa" by hand: AORS is
-// rosa, orsa; ars+o; so+ra; so+a+r; as+or; as+o+r.
+// rosa, orsa; ars+o; so+ra; so+a+r; as+or; as+o+r. "rosa" and "orsa" are
+// one result, spelt "rosa", which comes first in the list.
 class CliAnagramsTest : public testing::Test
 {
 protected:
@@ -593,8 +594,8 @@ TEST_P(CliAnagramsCaseTest, PrintsEveryResultThenDone)
     EXPECT_EQ(Output.Last, (nlohmann::json{{"done", true}, {"count", Output.Lines}}));
 }
 
-const TResults AllOfRosa = {{"a", "r", "so"}, {"ars", "o"}, {"as", "o", "r"}, {"as", "or"},
-                            {"orsa"},         {"ra", "so"}, {"rosa"}};
+const TResults AllOfRosa = {{"a", "r", "so"}, {"ars", "o"}, {"as", "o", "r"},
+                            {"as", "or"},      {"ra", "so"}, {"rosa"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliAnagramsCaseTest,
@@ -606,12 +607,12 @@ INSTANTIATE_TEST_SUITE_P(
         TAnagramsCase{"two_words",
                       {"--max-words", "2", "Rosa"},
                       0,
-                      {{"ars", "o"}, {"as", "or"}, {"orsa"}, {"ra", "so"}, {"rosa"}}},
-        TAnagramsCase{"one_word", {"--max-words", "1", "Rosa"}, 0, {{"orsa"}, {"rosa"}}},
+                      {{"ars", "o"}, {"as", "or"}, {"ra", "so"}, {"rosa"}}},
+        TAnagramsCase{"one_word", {"--max-words", "1", "Rosa"}, 0, {{"rosa"}}},
         TAnagramsCase{"two_letters_or_more",
                       {"--min-length", "2", "Rosa"},
                       0,
-                      {{"as", "or"}, {"orsa"}, {"ra", "so"}, {"rosa"}}},
+                      {{"as", "or"}, {"ra", "so"}, {"rosa"}}},
         TAnagramsCase{"contain", {"--contain", "so", "Rosa"}, 1, {{"so", "a", "r"}, {"so", "ra"}}},
         // The words of TEXT stand as typed and are not counted by --max-words.
         TAnagramsCase{"contain_two_words",
@@ -650,7 +651,7 @@ TEST_P(CliAnagramsLimitTest, CutsTheSearchShortOfDone)
     EXPECT_EQ(Output.Last, (nlohmann::json{{"done", false}, {"count", Limit}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, CliAnagramsLimitTest, testing::Values(1u, 3u, 7u),
+INSTANTIATE_TEST_SUITE_P(Limits, CliAnagramsLimitTest, testing::Values(1u, 3u, 6u),
                          [](const auto& Info) { return std::to_string(Info.param); });
 
 // Byte for byte: UTF-8 words, one compact object per line, the list read

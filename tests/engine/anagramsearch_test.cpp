@@ -4,6 +4,8 @@
 #include "words/wordlist.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
@@ -131,7 +133,9 @@ private:
 struct TCollected
 {
     TSearchOutcome Outcome;
+    // Each row's words, then the other spellings of the row.
     TResults Results;
+    std::vector<TAnagramResult> Rows;
     std::size_t Batches = 0;
 };
 
@@ -142,8 +146,12 @@ TCollected Collect(TAnagramSearch& ASearch, const TAnagramQuery& AQuery, std::st
         AQuery,
         [&](std::vector<TAnagramResult>&& ABatch) {
             ++Collected.Batches;
-            for (TAnagramResult& Result : ABatch)
-                Collected.Results.push_back(std::move(Result.Words));
+            for (TAnagramResult& Result : ABatch) {
+                Collected.Results.push_back(Result.Words);
+                Collected.Results.insert(Collected.Results.end(), Result.Also.begin(),
+                                         Result.Also.end());
+                Collected.Rows.push_back(std::move(Result));
+            }
             return true;
         },
         AStop);
@@ -162,6 +170,32 @@ TResults Normalized(const TResults& AResults, const TWords& AContain)
     }
     std::sort(Found.begin(), Found.end());
     return Found;
+}
+
+// The letters of a word, in order.
+std::u16string LettersKey(std::u16string_view AWord)
+{
+    const TLetters Tally = TallyOf(AWord);
+    std::u16string Key;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Key.append(static_cast<std::size_t>(Tally[L]), L);
+    return Key;
+}
+
+// Each anagram as the multiset of its words' letters, each multiset once:
+// what a row stands for.
+TResults Grouped(const TResults& AAnagrams)
+{
+    TResults Keys;
+    for (const TWords& Anagram : AAnagrams) {
+        TWords Key;
+        for (const std::u16string& Word : Anagram)
+            Key.push_back(LettersKey(Word));
+        Keys.push_back(Sorted(std::move(Key)));
+    }
+    std::sort(Keys.begin(), Keys.end());
+    Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
+    return Keys;
 }
 
 struct TSearchCase
@@ -206,7 +240,7 @@ TEST_P(AnagramSearchReferenceTest, GivesEachAnagramOfTheReferenceOnce)
     EXPECT_EQ(std::adjacent_find(Found.begin(), Found.end()), Found.end()) << "a result came twice";
     EXPECT_EQ(Found.size(), Case.Expected);
     EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
-    EXPECT_EQ(Collected.Outcome.Count, Collected.Results.size());
+    EXPECT_EQ(Collected.Outcome.Count, Collected.Rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +283,13 @@ TEST(AnagramSearchTest, AgreesWithTheReferenceOnRandomRemainders)
         Query.MinLength = Random() % 4;
         const TResults Expected =
             TReference(Words, Query.MaxWords, Query.MinLength).Anagrams(Query.Remainder);
-        ASSERT_EQ(Normalized(Collect(Search, Query).Results, {}), Expected)
+        const TResults Got = Normalized(Collect(Search, Query).Results, {});
+        // A row shows only so many of its spellings: each row once, and
+        // no spelling that is none.
+        ASSERT_EQ(Grouped(Got), Grouped(Expected))
+            << std::string(Remainder.begin(), Remainder.end()) << " max " << Query.MaxWords
+            << " min " << Query.MinLength;
+        ASSERT_TRUE(std::includes(Expected.begin(), Expected.end(), Got.begin(), Got.end()))
             << std::string(Remainder.begin(), Remainder.end()) << " max " << Query.MaxWords
             << " min " << Query.MinLength;
     }
@@ -271,18 +311,20 @@ TEST(AnagramSearchTest, LongerWordsComeFirst)
 
 TEST(AnagramSearchTest, StopsAfterTheLimit)
 {
-    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"TEEREATTRA"));
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(u"TEEREATTRAACOR"));
     TAnagramQuery Query;
-    Query.Remainder = Letters(u"TEEREATTRA");
-    const TResults All = Collect(Search, Query).Results;
-    for (const std::size_t Limit : {std::size_t{1}, std::size_t{7}, All.size() - 1}) {
+    Query.Remainder = Letters(u"TEEREATTRAACOR");
+    const std::vector<TAnagramResult> All = Collect(Search, Query).Rows;
+    ASSERT_GE(All.size(), 8u);
+    for (const std::size_t Limit : {std::size_t{1}, std::size_t{4}, All.size() - 1}) {
         Query.Limit = Limit;
         const TCollected Collected = Collect(Search, Query);
         EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
         EXPECT_EQ(Collected.Outcome.Count, Limit);
-        // The first ones of the whole search, in its order.
-        EXPECT_EQ(Collected.Results,
-                  TResults(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(Limit)));
+        // The first rows of the whole search, in its order.
+        EXPECT_EQ(Collected.Rows,
+                  std::vector<TAnagramResult>(All.begin(),
+                                              All.begin() + static_cast<std::ptrdiff_t>(Limit)));
     }
 }
 
@@ -307,22 +349,37 @@ TEST(AnagramSearchTest, GivesResultsInBatches)
     EXPECT_EQ(std::accumulate(Sizes.begin(), Sizes.end(), std::size_t{0}), 1000u);
 }
 
+// Pairs of A to M, an even number of each: more anagrams than any search
+// can give, all scoring alike.
+TLetters EvenPairRemainder()
+{
+    TLetters Remainder = OddPairRemainder();
+    for (char16_t L = u'A'; L <= u'M'; ++L)
+        ++Remainder[L];
+    return Remainder;
+}
+
+// What was found when the budget ran out comes, in order.
 TEST(AnagramSearchTest, KeepsTheBudget)
 {
-    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    TAnagramSearch Search(LexiconOf(PairWords()), EvenPairRemainder());
     TAnagramQuery Query;
-    Query.Remainder = OddPairRemainder();
+    Query.Remainder = EvenPairRemainder();
     Query.Budget = 1ms;
     const TCollected Collected = Collect(Search, Query);
     EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Budget);
-    EXPECT_EQ(Collected.Outcome.Count, 0u);
+    EXPECT_EQ(Collected.Outcome.Count, Collected.Rows.size());
+    EXPECT_TRUE(std::is_sorted(Collected.Rows.begin(), Collected.Rows.end(),
+                               [](const TAnagramResult& A, const TAnagramResult& B) {
+                                   return A.Score > B.Score;
+                               }));
 }
 
 TEST(AnagramSearchTest, StopsWhenAskedFromAnotherThread)
 {
-    TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());
+    TAnagramSearch Search(LexiconOf(PairWords()), EvenPairRemainder());
     TAnagramQuery Query;
-    Query.Remainder = OddPairRemainder();
+    Query.Remainder = EvenPairRemainder();
     std::stop_source Stop;
     std::jthread Stopper([&] {
         std::this_thread::sleep_for(20ms);
@@ -406,6 +463,304 @@ TEST(AnagramSearchTest, SentencesOfManyLettersAreSearchedAsWell)
     }
 }
 
+// Ranked results, against every anagram of a small lexicon with chosen
+// scores, scored and sorted the plain way.
+
+// The fixture's words and four names, scored apart enough that no two
+// results tie.
+std::vector<TWord> ScoredWords(unsigned ASeed)
+{
+    std::vector<TWord> Words = FixtureWords();
+    for (const char16_t* Name : {u"Marco", u"Carla", u"Tea", u"Remo"})
+        Words.push_back(TWord{Name, false});
+    std::mt19937 Random(ASeed);
+    for (TWord& Word : Words)
+        Word.Score = -static_cast<TWordScore>(Random() % 100000);
+    return Words;
+}
+
+bool IsName(const std::u16string& AWord)
+{
+    return !AWord.empty() && AWord.front() >= u'A' && AWord.front() <= u'Z';
+}
+
+struct TRankedRow
+{
+    TAnagramScore Score;
+    // The multiset of its words' letters.
+    TWords Key;
+};
+
+TWords KeyOf(const TWords& AWords)
+{
+    TWords Key;
+    for (const std::u16string& Word : AWords)
+        Key.push_back(LettersKey(Word));
+    return Sorted(std::move(Key));
+}
+
+TAnagramScore ScoreOf(const TWords& AWords, const std::vector<TWord>& ALexicon,
+                      TAnagramScore APenalty)
+{
+    int64_t Score = 0;
+    for (const std::u16string& Word : AWords)
+        Score += std::find_if(ALexicon.begin(), ALexicon.end(), [&](const TWord& AWord) {
+                     return AWord.Text == Word;
+                 })->Score;
+    return static_cast<TAnagramScore>(Score - APenalty * (static_cast<int64_t>(AWords.size()) - 1));
+}
+
+// Every row, best first: each multiset of letter sets with the score of its
+// best spelling.
+std::vector<TRankedRow> RankedReference(const std::vector<TWord>& AWords, const TLetters& ARemainder,
+                                        const TAnagramQuery& AQuery)
+{
+    std::vector<TWord> Usable;
+    std::copy_if(AWords.begin(), AWords.end(), std::back_inserter(Usable),
+                 [&](const TWord& AWord) { return AQuery.bNames || !IsName(AWord.Text); });
+    std::map<TWords, TAnagramScore> Best;
+    for (const TWords& Anagram :
+         TReference(Usable, AQuery.MaxWords, AQuery.MinLength).Anagrams(ARemainder)) {
+        const TAnagramScore Score = ScoreOf(Anagram, Usable, AQuery.Penalty);
+        const auto [Row, bNew] = Best.emplace(KeyOf(Anagram), Score);
+        if (!bNew)
+            Row->second = std::max(Row->second, Score);
+    }
+    std::vector<TRankedRow> Rows;
+    for (const auto& [Key, Score] : Best)
+        Rows.push_back(TRankedRow{Score, Key});
+    std::stable_sort(Rows.begin(), Rows.end(),
+                     [](const TRankedRow& A, const TRankedRow& B) { return A.Score > B.Score; });
+    return Rows;
+}
+
+// The order of the rows once the first 20 hold no more than 3 with one first
+// word while others remain: those wait until 20 came or all did.
+std::vector<TRankedRow> Varied(const std::vector<TRankedRow>& ARows,
+                               const std::map<TWords, std::u16string>& AFirstWords)
+{
+    std::vector<TRankedRow> Out;
+    std::vector<TRankedRow> Held;
+    std::map<std::u16string, int> Seen;
+    std::size_t Admitted = 0;
+    for (const TRankedRow& Row : ARows) {
+        if (Admitted < 20) {
+            if (Seen[AFirstWords.at(Row.Key)]++ == 3) {
+                --Seen[AFirstWords.at(Row.Key)];
+                Held.push_back(Row);
+                continue;
+            }
+            if (++Admitted == 20) {
+                Out.push_back(Row);
+                Out.insert(Out.end(), Held.begin(), Held.end());
+                Held.clear();
+                continue;
+            }
+        }
+        Out.push_back(Row);
+    }
+    Out.insert(Out.end(), Held.begin(), Held.end());
+    return Out;
+}
+
+struct TRankedCase
+{
+    const char* Name;
+    std::u16string Remainder;
+    unsigned Seed;
+    TAnagramScore Penalty;
+    bool bNames;
+    uint32_t MaxWords;
+    uint32_t MinLength;
+
+    friend void PrintTo(const TRankedCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramRankedTest : public testing::TestWithParam<TRankedCase>
+{
+protected:
+    void SetUp() override
+    {
+        const TRankedCase& Case = GetParam();
+        Words = ScoredWords(Case.Seed);
+        Query.Remainder = Letters(Case.Remainder);
+        Query.Penalty = Case.Penalty;
+        Query.bNames = Case.bNames;
+        Query.MaxWords = Case.MaxWords;
+        Query.MinLength = Case.MinLength;
+        Reference = RankedReference(Words, Query.Remainder, Query);
+    }
+
+    // Each row's spellings are anagrams of the reference, best first, the
+    // best being the row's words and scoring the row's score; a row shows
+    // them all, or the best 21.
+    void ExpectSpellings(const TAnagramResult& ARow)
+    {
+        std::vector<TWord> Usable;
+        std::copy_if(Words.begin(), Words.end(), std::back_inserter(Usable),
+                     [&](const TWord& AWord) { return Query.bNames || !IsName(AWord.Text); });
+        const TResults All = TReference(Usable, Query.MaxWords, Query.MinLength)
+                                 .Anagrams(Query.Remainder);
+        const TWords Key = KeyOf(ARow.Words);
+        const auto Spellings = std::count_if(All.begin(), All.end(), [&](const TWords& A) {
+            return KeyOf(A) == Key;
+        });
+        EXPECT_EQ(ARow.Also.size(), std::min<std::size_t>(Spellings - 1, 20));
+        EXPECT_EQ(ScoreOf(ARow.Words, Usable, Query.Penalty), ARow.Score);
+        TAnagramScore Last = ARow.Score;
+        for (const TWords& Also : ARow.Also) {
+            EXPECT_EQ(KeyOf(Also), Key);
+            EXPECT_TRUE(std::binary_search(All.begin(), All.end(), Sorted(Also)));
+            const TAnagramScore Score = ScoreOf(Also, Usable, Query.Penalty);
+            EXPECT_LE(Score, Last);
+            Last = Score;
+        }
+    }
+
+    std::map<TWords, std::u16string> FirstWords(const std::vector<TAnagramResult>& ARows) const
+    {
+        std::map<TWords, std::u16string> First;
+        for (const TAnagramResult& Row : ARows)
+            First[KeyOf(Row.Words)] = Row.Words.front();
+        return First;
+    }
+
+    static std::vector<TRankedRow> RowsOf(const std::vector<TAnagramResult>& ARows)
+    {
+        std::vector<TRankedRow> Rows;
+        for (const TAnagramResult& Row : ARows)
+            Rows.push_back(TRankedRow{Row.Score, KeyOf(Row.Words)});
+        return Rows;
+    }
+
+    std::vector<TWord> Words;
+    TAnagramQuery Query;
+    std::vector<TRankedRow> Reference;
+};
+
+bool operator==(const TRankedRow& A, const TRankedRow& B)
+{
+    return A.Score == B.Score && A.Key == B.Key;
+}
+
+void PrintTo(const TRankedRow& ARow, std::ostream* Os)
+{
+    *Os << ARow.Score << ":";
+    for (const std::u16string& Word : ARow.Key)
+        *Os << " " << std::string(Word.begin(), Word.end());
+}
+
+TEST_P(AnagramRankedTest, GivesEveryRowBestFirstWhenComplete)
+{
+    TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+    const TCollected Collected = Collect(Search, Query);
+    ASSERT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
+    ASSERT_FALSE(Reference.empty());
+    EXPECT_EQ(RowsOf(Collected.Rows), Varied(Reference, FirstWords(Collected.Rows)));
+    for (const TAnagramResult& Row : Collected.Rows) {
+        ExpectSpellings(Row);
+        for (const std::u16string& Word : Row.Words)
+            EXPECT_TRUE(Query.bNames || !IsName(Word));
+    }
+}
+
+TEST_P(AnagramRankedTest, GivesTheBestSoFarWhenTheLimitCutsIt)
+{
+    TAnagramSearch Full(LexiconOf(Words), Query.Remainder);
+    const std::vector<TRankedRow> All = Varied(Reference, FirstWords(Collect(Full, Query).Rows));
+    for (const std::size_t Limit : {std::size_t{1}, std::size_t{3}, All.size() / 2 + 1}) {
+        if (Limit >= All.size())
+            continue;
+        TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+        Query.Limit = Limit;
+        const TCollected Collected = Collect(Search, Query);
+        EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
+        EXPECT_EQ(RowsOf(Collected.Rows),
+                  std::vector<TRankedRow>(All.begin(), All.begin() + static_cast<std::ptrdiff_t>(Limit)))
+            << "limit " << Limit;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramRankedTest,
+    testing::Values(
+        TRankedCase{"few_rows", u"ACORAMOR", 1, 300, true, 0, 0},
+        TRankedCase{"many_rows", u"TEEREATTRAACOR", 2, 300, true, 0, 0},
+        TRankedCase{"many_rows_other_scores", u"TEEREATTRAACOR", 3, 300, true, 0, 0},
+        TRankedCase{"no_penalty", u"TEEREATTRAACOR", 4, 0, true, 0, 0},
+        TRankedCase{"high_penalty", u"TEEREATTRAACOR", 5, 5000, true, 0, 0},
+        TRankedCase{"names", u"ACORATEMERAL", 6, 300, true, 0, 0},
+        TRankedCase{"no_names", u"ACORATEMERAL", 6, 300, false, 0, 0},
+        TRankedCase{"at_most_two_words", u"ACORAMOR", 7, 300, true, 2, 0},
+        TRankedCase{"at_most_three_words", u"TEEREATTRA", 8, 300, true, 3, 0},
+        TRankedCase{"long_words", u"TEEREATTRAACOR", 9, 300, true, 0, 3}));
+
+// A word less outweighs words commoner by less than the penalty, and a
+// word more costs it.
+TEST(AnagramRankedTest, PenalisesEachWordBeyondTheFirst)
+{
+    const std::vector<TWord> Words{{u"amore", false, -500}, {u"roma", false, 0},
+                                   {u"e", false, 0},         {u"a", false, 0},
+                                   {u"mo", false, 0},        {u"re", false, 0}};
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"AMORE");
+    const auto FirstOf = [&](TAnagramScore APenalty) {
+        Query.Penalty = APenalty;
+        TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+        const TCollected Collected = Collect(Search, Query);
+        return std::pair{Collected.Rows.front().Words, Collected.Rows.front().Score};
+    };
+    EXPECT_EQ(FirstOf(100), std::pair(TWords{u"roma", u"e"}, -100));
+    EXPECT_EQ(FirstOf(499), std::pair(TWords{u"roma", u"e"}, -499));
+    EXPECT_EQ(FirstOf(501), std::pair(TWords{u"amore"}, -500));
+    EXPECT_EQ(FirstOf(2000), std::pair(TWords{u"amore"}, -500));
+}
+
+// The example of a remainder that can be finished is its best completion.
+TEST(AnagramRankedTest, FinishableGivesTheBestCompletion)
+{
+    const std::vector<TWord> Words{{u"amore", false, -900}, {u"roma", false, -50},
+                                   {u"e", false, 0},         {u"mare", false, -10},
+                                   {u"o", false, -20}};
+    TAnagramSearch Search(LexiconOf(Words), Letters(u"AMORE"));
+    const TFinishability Answer = Search.Finishable(Letters(u"AMORE"), 0ms);
+    EXPECT_EQ(Answer.State, TFinishable::Yes);
+    EXPECT_EQ(Answer.Example, (TWords{u"mare", u"o"}));
+}
+
+// Among the first rows, a first word stands in three at most while others
+// remain; the rest come after.
+TEST(AnagramRankedTest, KeepsTheFirstRowsVaried)
+{
+    // "arco" and many ways to spell the rest score best; "creta" rows less.
+    const std::vector<TWord> Words{{u"arco", false, 0},    {u"creta", false, -2000},
+                                   {u"or", false, -10},    {u"tre", false, -100},
+                                   {u"et", false, -10},    {u"er", false, -10},
+                                   {u"tr", false, -10},    {u"ee", false, -10},
+                                   {u"rr", false, -10},    {u"tt", false, -10}};
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"ARCOTREETRETR");
+    TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+    const TCollected Collected = Collect(Search, Query);
+    ASSERT_EQ(Collected.Outcome.End, TSearchEnd::Complete);
+    std::vector<std::u16string> FirstWords;
+    for (const TAnagramResult& Row : Collected.Rows)
+        FirstWords.push_back(Row.Words.front());
+    // Six of each, every "arco" better than every "creta": three of each,
+    // then those held, in the order they came.
+    const std::u16string Arco = u"arco";
+    const std::u16string Creta = u"creta";
+    EXPECT_EQ(FirstWords, (std::vector<std::u16string>{Arco, Arco, Arco, Creta, Creta, Creta, Arco,
+                                                        Arco, Arco, Creta, Creta, Creta}));
+    for (const std::size_t Start : {0, 3, 6, 9})
+        EXPECT_TRUE(std::is_sorted(Collected.Rows.begin() + static_cast<std::ptrdiff_t>(Start),
+                                   Collected.Rows.begin() + static_cast<std::ptrdiff_t>(Start + 3),
+                                   [](const TAnagramResult& A, const TAnagramResult& B) {
+                                       return A.Score > B.Score;
+                                   }));
+    EXPECT_GT(Collected.Rows[6].Score, Collected.Rows[5].Score);
+}
+
 struct TFinishCase
 {
     const char* Name;
@@ -470,6 +825,7 @@ TEST(AnagramSearchTest, NegativeCountsAreTakenAsZero)
     TAnagramQuery Query;
     Query.Remainder = Remainder;
     EXPECT_EQ(Collect(Search, Query).Results.size(), 4u);
+    EXPECT_EQ(Collect(Search, Query).Rows.size(), 1u);
 }
 
 } // namespace

@@ -393,10 +393,10 @@ void CompletionTest::CompletionsKeepTheFields()
     StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro casa"));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
-    // Longer words first, then the order of the list.
-    QTRY_COMPARE(CompletionCount(), QStringLiteral("4 completamenti"));
-    QCOMPARE(Rows(), (QStringList{QStringLiteral("casa caro"), QStringLiteral("casa arco"),
-                                  QStringLiteral("casa orca"), QStringLiteral("casa roca")}));
+    // One row for the words spelt with the same letters, the first of the
+    // list standing for them; longer words first.
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1 completamento"));
+    QCOMPARE(Rows(), (QStringList{QStringLiteral("casa caro")}));
     for (const auto& [MaxWords, MinLength] : {std::pair{2, 1}, std::pair{3, 2}, std::pair{1, 1}}) {
         Child<QSpinBox>("spnMaxWords")->setValue(MaxWords);
         Child<QSpinBox>("spnMinLength")->setValue(MinLength);
@@ -538,7 +538,7 @@ void CompletionTest::EnterInAFieldOnlyTakesItsNumber()
     StartOnWordList(FixtureList);
     Type(Sentence(), QStringLiteral("caro casa"));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
-    QTRY_VERIFY(CompletionCount().contains(QStringLiteral("completament")));
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1 completamento"));
     auto* MaxWords = Child<QSpinBox>("spnMaxWords");
     MaxWords->setFocus();
     MaxWords->selectAll();
