@@ -508,7 +508,7 @@ TEST(CliWordsTest, InvalidUtf8OnALineStopsWithAUsageError)
 
 // A list small enough to know every anagram of "Rosa" by hand: AORS is
 // rosa, orsa; ars+o; so+ra; so+a+r; as+or; as+o+r. "rosa" and "orsa" are
-// one result, spelt "rosa", which comes first in the list.
+// one line, spelt "rosa", the commoner, with "orsa" under "also".
 class CliAnagramsTest : public testing::Test
 {
 protected:
@@ -594,8 +594,8 @@ TEST_P(CliAnagramsCaseTest, PrintsEveryResultThenDone)
     EXPECT_EQ(Output.Last, (nlohmann::json{{"done", true}, {"count", Output.Lines}}));
 }
 
-const TResults AllOfRosa = {{"a", "r", "so"}, {"ars", "o"}, {"as", "o", "r"},
-                            {"as", "or"},      {"ra", "so"}, {"rosa"}};
+const TResults AllOfRosa = {{"a", "r", "so"}, {"ars", "o"}, {"as", "o", "r"}, {"as", "or"},
+                            {"orsa"},          {"ra", "so"}, {"rosa"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliAnagramsCaseTest,
@@ -607,12 +607,12 @@ INSTANTIATE_TEST_SUITE_P(
         TAnagramsCase{"two_words",
                       {"--max-words", "2", "Rosa"},
                       0,
-                      {{"ars", "o"}, {"as", "or"}, {"ra", "so"}, {"rosa"}}},
-        TAnagramsCase{"one_word", {"--max-words", "1", "Rosa"}, 0, {{"rosa"}}},
+                      {{"ars", "o"}, {"as", "or"}, {"orsa"}, {"ra", "so"}, {"rosa"}}},
+        TAnagramsCase{"one_word", {"--max-words", "1", "Rosa"}, 0, {{"orsa"}, {"rosa"}}},
         TAnagramsCase{"two_letters_or_more",
                       {"--min-length", "2", "Rosa"},
                       0,
-                      {{"as", "or"}, {"ra", "so"}, {"rosa"}}},
+                      {{"as", "or"}, {"orsa"}, {"ra", "so"}, {"rosa"}}},
         TAnagramsCase{"contain", {"--contain", "so", "Rosa"}, 1, {{"so", "a", "r"}, {"so", "ra"}}},
         // The words of TEXT stand as typed and are not counted by --max-words.
         TAnagramsCase{"contain_two_words",

@@ -430,7 +430,7 @@ void CompletionTest::ManyCompletionsAreCut()
 void CompletionTest::EscClosesTheListAndStopsTheSearch()
 {
     StartOnWordList(PairList());
-    Type(Sentence(), PairSentence(3));
+    Type(Sentence(), PairSentence(4));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     QTRY_COMPARE(CompletionCount(), Utf8("Ricerca in corso\xE2\x80\xA6"));
     QSignalSpy Ended(Completions()->findChild<TAnagramJobs*>(), &TAnagramJobs::searchEnded);
@@ -439,7 +439,7 @@ void CompletionTest::EscClosesTheListAndStopsTheSearch()
     QCOMPARE(Tabs()->Count(), 1);
     QCOMPARE(Engine().CurrentAnagramString(), u"");
     // Two of each letter left: a thousand completions at once.
-    TypeAttempt(PairLetters);
+    TypeAttempt(PairSentence(2));
     Action("mnuComplete")->trigger();
     QTRY_COMPARE(CompletionCount(), QStringLiteral("1.000 e oltre"));
     QCOMPARE(Ended.size(), 1);
