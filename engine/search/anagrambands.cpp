@@ -17,6 +17,10 @@ void TAnagramBands::Run(const TLetterCounts& ARemainder, std::span<const uint32_
     int64_t Lowest = 0;
     if (!ScoreRange(ARemainder, AFrom, Top, Lowest))
         return;
+    if (CountsTotal(ARemainder) > RankedLetters) {
+        Sample(ARemainder, AFrom, AMinLength, AMaxWords, Lowest, ASink);
+        return;
+    }
     std::size_t SkipAtTop = 0;
     int64_t Width = FirstWidth;
     const TAnagramEnumerator::TSink Found = [this](std::span<const uint32_t> AEntries,
@@ -78,6 +82,91 @@ bool TAnagramBands::ScoreRange(const TLetterCounts& ARemainder, std::span<const 
     ATop = std::max(Most + FScores.Penalty(), Bottom);
     ALowest = std::max(FScores.LeastAdded(Letters, Fitting) + FScores.Penalty(), Bottom);
     return true;
+}
+
+void TAnagramBands::Sample(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
+                           uint32_t AMinLength, uint32_t AMaxWords, int64_t ALowest,
+                           const TSink& ASink)
+{
+    // All of the sample is kept, however few are wanted, for the variety of
+    // the first rows to choose from.
+    FCap = SampleSize;
+    FFound.clear();
+    FFoundEntries.clear();
+    bSampleCut = false;
+    const auto End = TSearchControl::TClock::now() + SampleTime;
+    const TAnagramEnumerator::TSink Found = [this](std::span<const uint32_t> AEntries,
+                                                   TAnagramScore AScore) {
+        if (FInBranch == BranchSize)
+            return;
+        std::vector<uint32_t> Entries(AEntries.begin(), AEntries.end());
+        Entries.push_back(*FFirst);
+        Keep(Entries, static_cast<TAnagramScore>(AScore + FScores.Adds(*FFirst)));
+        if (++FInBranch == BranchSize)
+            EndBranch();
+    };
+    for (const std::size_t K : FirstEntries(ARemainder, AFrom)) {
+        const auto Now = TSearchControl::TClock::now();
+        if (Now >= End || FFound.size() >= SampleSize || FControl.Stopped()) {
+            bSampleCut = true;
+            break;
+        }
+        const uint32_t First = AFrom[K];
+        const TLetterCounts Rest = CountsMinus(ARemainder, FEntries[First].Counts);
+        if (CountsEmpty(Rest)) {
+            const uint32_t Alone[] = {First};
+            Keep(Alone, static_cast<TAnagramScore>(FScores.Adds(First) + FScores.Penalty()));
+            continue;
+        }
+        if (AMaxWords == 1)
+            continue;
+        FFirst = First;
+        FInBranch = 0;
+        FBranchEnd = std::min(End, Now + BranchTime);
+        // Later entries only: each multiset comes from its first entry once.
+        FEnumerator.Run(Rest, AFrom.subspan(K), AMinLength, AMaxWords == 0 ? 0 : AMaxWords - 1,
+                        {static_cast<TAnagramScore>(ALowest), 0, 0}, Found);
+    }
+    FFirst.reset();
+    if (FControl.Reason() == TSearchControl::TReason::Cancelled)
+        return;
+    if (bSampleCut && !FControl.Stopped())
+        FControl.Stop(TSearchControl::TReason::Limit);
+    std::stable_sort(FFound.begin(), FFound.end(),
+                     [](const TFound& A, const TFound& B) { return A.Score > B.Score; });
+    HandOn(ASink);
+}
+
+std::vector<std::size_t> TAnagramBands::FirstEntries(const TLetterCounts& ARemainder,
+                                                     std::span<const uint32_t> AFrom) const
+{
+    std::vector<std::pair<int64_t, std::size_t>> Ranked;
+    for (std::size_t K = 0; K < AFrom.size(); ++K) {
+        const TSentenceEntries::TEntry& Entry = FEntries[AFrom[K]];
+        if (FScores.Usable(AFrom[K]) && CountsWithin(Entry.Counts, ARemainder))
+            Ranked.emplace_back(FScores.Adds(AFrom[K]) + LengthWeight * Entry.Length, K);
+    }
+    std::stable_sort(Ranked.begin(), Ranked.end(),
+                     [](const auto& A, const auto& B) { return A.first > B.first; });
+    std::vector<std::size_t> Positions;
+    Positions.reserve(Ranked.size());
+    for (const auto& [Usefulness, K] : Ranked)
+        Positions.push_back(K);
+    return Positions;
+}
+
+void TAnagramBands::OnClock(TSearchControl::TClock::time_point ANow)
+{
+    if (FFirst && FInBranch < BranchSize && ANow >= FBranchEnd)
+        EndBranch();
+}
+
+void TAnagramBands::EndBranch()
+{
+    // No anagram reaches such a floor: the enumerator leaves the branch.
+    FInBranch = BranchSize;
+    bSampleCut = true;
+    FEnumerator.RaiseFloor(std::numeric_limits<TAnagramScore>::max());
 }
 
 void TAnagramBands::Keep(std::span<const uint32_t> AEntries, TAnagramScore AScore)

@@ -3,9 +3,11 @@
 
 #include "search/anagramenumerator.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,6 +22,13 @@
 // last it keeps, so that what cannot make it is pruned; the scores it did
 // not finish are searched again as the next band. A band that finds few
 // makes the next twice as wide.
+//
+// A remainder longer than RankedLetters has too many anagrams for the best
+// to be proven while someone waits. It is sampled instead: branch by branch
+// of its first (longest) entry, the most useful entries first, each branch
+// giving at most BranchSize anagrams in at most BranchTime, until SampleSize
+// are found or SampleTime has passed; the best of them come in order and
+// the search ends as cut.
 class TAnagramBands
 {
 public:
@@ -35,6 +44,17 @@ public:
     // its budget hands on, in order, the best of what it found.
     void Run(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
              uint32_t AMinLength, uint32_t AMaxWords, const TWanted& AWanted, const TSink& ASink);
+
+    static constexpr uint32_t RankedLetters = 25;
+    static constexpr std::size_t SampleSize = 20000;
+    static constexpr std::chrono::milliseconds SampleTime{250};
+    static constexpr std::size_t BranchSize = 64;
+    static constexpr std::chrono::milliseconds BranchTime{25};
+    // A letter more in a first entry weighs as much as this much score.
+    static constexpr int64_t LengthWeight = 50;
+
+    // While sampling, ends a branch whose time is up.
+    void OnClock(TSearchControl::TClock::time_point ANow);
 
 private:
     // The first band is this wide; a band that finds fewer than FewInBand
@@ -58,6 +78,13 @@ private:
     void Prune();
     // False when the sink wants no more.
     bool HandOn(const TSink& ASink);
+    void Sample(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
+                uint32_t AMinLength, uint32_t AMaxWords, int64_t ALowest, const TSink& ASink);
+    // The positions in AFrom of the entries that fit ARemainder, the most
+    // useful first.
+    std::vector<std::size_t> FirstEntries(const TLetterCounts& ARemainder,
+                                          std::span<const uint32_t> AFrom) const;
+    void EndBranch();
 
     const TSentenceEntries& FEntries;
     const TEntryScores& FScores;
@@ -67,5 +94,11 @@ private:
     std::vector<TFound> FFound;
     std::vector<uint32_t> FFoundEntries;
     bool bCapped = false;
+    // While sampling: the branch's first entry, what it found, until when it
+    // may look, and whether any branch was cut short.
+    std::optional<uint32_t> FFirst;
+    std::size_t FInBranch = 0;
+    TSearchControl::TClock::time_point FBranchEnd;
+    bool bSampleCut = false;
     std::vector<uint32_t> FFitting;
 };

@@ -146,11 +146,14 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
 
     TAnagramSpellings Spellings(Entries, Scores);
     TAnagramBatches Batches(Spellings, WordsOf(AQuery.Contain), AQuery.Limit, AOnBatch, Control);
-    Control.OnClock([&](TSearchControl::TClock::time_point ANow) { Batches.FlushIfDue(ANow); });
     TAnagramProver Prover(Entries, Memo, Control);
     TScoreProver ScoreProver(Entries, Scores, Control);
     TAnagramEnumerator Enumerator(Entries, Scores, Prover, ScoreProver, Memo, Control);
     TAnagramBands Bands(Entries, Scores, Enumerator, Control);
+    Control.OnClock([&](TSearchControl::TClock::time_point ANow) {
+        Batches.FlushIfDue(ANow);
+        Bands.OnClock(ANow);
+    });
     if (!Control.Stopped())
         Bands.Run(
             Remainder, From, MinLength, AQuery.MaxWords, [&] { return Batches.Wanted(); },
