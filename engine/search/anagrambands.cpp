@@ -130,11 +130,11 @@ void TAnagramBands::Sample(const TLetterCounts& ARemainder, std::span<const uint
     FFirst.reset();
     if (FControl.Reason() == TSearchControl::TReason::Cancelled)
         return;
-    if (bSampleCut && !FControl.Stopped())
-        FControl.Stop(TSearchControl::TReason::Limit);
     std::stable_sort(FFound.begin(), FFound.end(),
                      [](const TFound& A, const TFound& B) { return A.Score > B.Score; });
     HandOn(ASink);
+    if (bSampleCut && !FControl.Stopped())
+        FControl.Stop(TSearchControl::TReason::Limit);
 }
 
 std::vector<std::size_t> TAnagramBands::FirstEntries(const TLetterCounts& ARemainder,

@@ -54,6 +54,16 @@ TLetters OddPairRemainder()
     return Remainder;
 }
 
+// Two of A to L: short enough to be ranked in full, with more anagrams, all
+// scoring alike, than any search can give.
+TLetters RankedPairRemainder()
+{
+    TLetters Remainder;
+    for (char16_t L = u'A'; L <= u'L'; ++L)
+        Remainder[L] = 2;
+    return Remainder;
+}
+
 std::shared_ptr<const TLexicon> LexiconOf(std::vector<TWord> AWords)
 {
     return std::make_shared<const TLexicon>(std::move(AWords));
@@ -331,8 +341,7 @@ TEST(AnagramSearchTest, StopsAfterTheLimit)
 // The first result comes alone, at once; the rest in batches.
 TEST(AnagramSearchTest, GivesResultsInBatches)
 {
-    TLetters Remainder = OddPairRemainder();
-    ++Remainder[u'M'];
+    const TLetters Remainder = RankedPairRemainder();
     TAnagramSearch Search(LexiconOf(PairWords()), Remainder);
     TAnagramQuery Query;
     Query.Remainder = Remainder;
@@ -377,9 +386,9 @@ TEST(AnagramSearchTest, KeepsTheBudget)
 
 TEST(AnagramSearchTest, StopsWhenAskedFromAnotherThread)
 {
-    TAnagramSearch Search(LexiconOf(PairWords()), EvenPairRemainder());
+    TAnagramSearch Search(LexiconOf(PairWords()), RankedPairRemainder());
     TAnagramQuery Query;
-    Query.Remainder = EvenPairRemainder();
+    Query.Remainder = RankedPairRemainder();
     std::stop_source Stop;
     std::jthread Stopper([&] {
         std::this_thread::sleep_for(20ms);
@@ -390,8 +399,7 @@ TEST(AnagramSearchTest, StopsWhenAskedFromAnotherThread)
 
 TEST(AnagramSearchTest, StopsWhenTheConsumerDeclines)
 {
-    TLetters Remainder = OddPairRemainder();
-    ++Remainder[u'M'];
+    const TLetters Remainder = RankedPairRemainder();
     TAnagramSearch Search(LexiconOf(PairWords()), Remainder);
     TAnagramQuery Query;
     Query.Remainder = Remainder;

@@ -417,11 +417,13 @@ void CompletionTest::CompletionsKeepTheFields()
 void CompletionTest::ManyCompletionsAreCut()
 {
     StartOnWordList(PairList());
-    // Two of each letter: more pairings than the list holds.
+    // Two of each letter: more pairings than the list holds, too long a
+    // remainder to rank in full, so a sample of them is shown as cut.
     Type(Sentence(), PairSentence(2));
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
-    QTRY_COMPARE(CompletionCount(), QStringLiteral("1.000 e oltre"));
-    QCOMPARE(Rows().size(), 1000);
+    QTRY_VERIFY(CompletionCount().endsWith(QStringLiteral(" e oltre")));
+    QVERIFY(!Rows().isEmpty());
+    QVERIFY(Rows().size() <= 1000);
     QCOMPARE(Rows().removeDuplicates(), 0);
 }
 
@@ -430,18 +432,21 @@ void CompletionTest::ManyCompletionsAreCut()
 void CompletionTest::EscClosesTheListAndStopsTheSearch()
 {
     StartOnWordList(PairList());
-    Type(Sentence(), PairSentence(4));
+    // Two of twelve letters: short enough to be ranked in full, which
+    // takes seconds.
+    Type(Sentence(), PairSentence(2).remove(QLatin1Char('t')));
+    WaitLoaded();
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
-    QTRY_COMPARE(CompletionCount(), Utf8("Ricerca in corso\xE2\x80\xA6"));
+    QCOMPARE(CompletionCount(), Utf8("Ricerca in corso\xE2\x80\xA6"));
     QSignalSpy Ended(Completions()->findChild<TAnagramJobs*>(), &TAnagramJobs::searchEnded);
     QTest::keyClick(Completions()->List(), Qt::Key_Escape);
     QVERIFY(!Completions()->isVisible());
     QCOMPARE(Tabs()->Count(), 1);
     QCOMPARE(Engine().CurrentAnagramString(), u"");
-    // Two of each letter left: a thousand completions at once.
-    TypeAttempt(PairSentence(2));
+    // B and C left: one completion at once.
+    TypeAttempt(PairSentence(2).remove(QLatin1Char('t')).mid(4) + QStringLiteral("bc"));
     Action("mnuComplete")->trigger();
-    QTRY_COMPARE(CompletionCount(), QStringLiteral("1.000 e oltre"));
+    QTRY_COMPARE(CompletionCount(), QStringLiteral("1 completamento"));
     QCOMPARE(Ended.size(), 1);
 }
 
