@@ -144,7 +144,9 @@ std::vector<std::size_t> TAnagramBands::FirstEntries(const TLetterCounts& ARemai
     for (std::size_t K = 0; K < AFrom.size(); ++K) {
         const TSentenceEntries::TEntry& Entry = FEntries[AFrom[K]];
         if (FScores.Usable(AFrom[K]) && CountsWithin(Entry.Counts, ARemainder))
-            Ranked.emplace_back(FScores.Adds(AFrom[K]) + LengthWeight * Entry.Length, K);
+            Ranked.emplace_back(std::min(FScores.Adds(AFrom[K]) + FScores.Penalty(), CommonEnough) +
+                                    LengthWeight * Entry.Length,
+                                K);
     }
     std::stable_sort(Ranked.begin(), Ranked.end(),
                      [](const auto& A, const auto& B) { return A.first > B.first; });

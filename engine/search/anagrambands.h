@@ -50,8 +50,11 @@ public:
     static constexpr std::chrono::milliseconds SampleTime{250};
     static constexpr std::size_t BranchSize = 64;
     static constexpr std::chrono::milliseconds BranchTime{25};
-    // A letter more in a first entry weighs as much as this much score.
+    // First entries rank as the word panel ranks words: a letter more
+    // weighs as much as this much score, and being commoner than this score
+    // (rank 400) counts for nothing, so that "non" does not come first.
     static constexpr int64_t LengthWeight = 50;
+    static constexpr int64_t CommonEnough = -600;
 
     // While sampling, ends a branch whose time is up.
     void OnClock(TSearchControl::TClock::time_point ANow);
