@@ -103,7 +103,7 @@ void TAnagramBands::Sample(const TLetterCounts& ARemainder, std::span<const uint
         Entries.push_back(*FFirst);
         Keep(Entries, static_cast<TAnagramScore>(AScore + FScores.Adds(*FFirst)));
         if (++FInBranch == BranchSize)
-            EndBranch();
+            FControl.Pause();
     };
     for (const std::size_t K : FirstEntries(ARemainder, AFrom)) {
         const auto Now = TSearchControl::TClock::now();
@@ -122,10 +122,13 @@ void TAnagramBands::Sample(const TLetterCounts& ARemainder, std::span<const uint
             continue;
         FFirst = First;
         FInBranch = 0;
-        FBranchEnd = std::min(End, Now + BranchTime);
+        // The pause ends a branch's proofs too, which can take seconds.
+        FControl.PauseAt(std::min(End, Now + BranchTime));
         // Later entries only: each multiset comes from its first entry once.
         FEnumerator.Run(Rest, AFrom.subspan(K), AMinLength, AMaxWords == 0 ? 0 : AMaxWords - 1,
                         {static_cast<TAnagramScore>(ALowest), 0, 0}, Found);
+        bSampleCut = bSampleCut || FControl.Reason() == TSearchControl::TReason::Paused;
+        FControl.Resume();
     }
     FFirst.reset();
     if (FControl.Reason() == TSearchControl::TReason::Cancelled)
@@ -155,20 +158,6 @@ std::vector<std::size_t> TAnagramBands::FirstEntries(const TLetterCounts& ARemai
     for (const auto& [Usefulness, K] : Ranked)
         Positions.push_back(K);
     return Positions;
-}
-
-void TAnagramBands::OnClock(TSearchControl::TClock::time_point ANow)
-{
-    if (FFirst && FInBranch < BranchSize && ANow >= FBranchEnd)
-        EndBranch();
-}
-
-void TAnagramBands::EndBranch()
-{
-    // No anagram reaches such a floor: the enumerator leaves the branch.
-    FInBranch = BranchSize;
-    bSampleCut = true;
-    FEnumerator.RaiseFloor(std::numeric_limits<TAnagramScore>::max());
 }
 
 void TAnagramBands::Keep(std::span<const uint32_t> AEntries, TAnagramScore AScore)

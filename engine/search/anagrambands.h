@@ -56,8 +56,6 @@ public:
     static constexpr int64_t LengthWeight = 50;
     static constexpr int64_t CommonEnough = -600;
 
-    // While sampling, ends a branch whose time is up.
-    void OnClock(TSearchControl::TClock::time_point ANow);
 
 private:
     // The first band is this wide; a band that finds fewer than FewInBand
@@ -87,7 +85,6 @@ private:
     // useful first.
     std::vector<std::size_t> FirstEntries(const TLetterCounts& ARemainder,
                                           std::span<const uint32_t> AFrom) const;
-    void EndBranch();
 
     const TSentenceEntries& FEntries;
     const TEntryScores& FScores;
@@ -97,11 +94,10 @@ private:
     std::vector<TFound> FFound;
     std::vector<uint32_t> FFoundEntries;
     bool bCapped = false;
-    // While sampling: the branch's first entry, what it found, until when it
-    // may look, and whether any branch was cut short.
+    // While sampling: the branch's first entry, what it found, and whether
+    // any branch was cut short.
     std::optional<uint32_t> FFirst;
     std::size_t FInBranch = 0;
-    TSearchControl::TClock::time_point FBranchEnd;
     bool bSampleCut = false;
     std::vector<uint32_t> FFitting;
 };

@@ -69,6 +69,7 @@ TSearchEnd EndOf(TSearchControl::TReason AReason)
     case TSearchControl::TReason::None:
         return TSearchEnd::Complete;
     case TSearchControl::TReason::Budget:
+    case TSearchControl::TReason::Paused:
         return TSearchEnd::Budget;
     case TSearchControl::TReason::Limit:
         return TSearchEnd::Limit;
@@ -150,10 +151,7 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
     TScoreProver ScoreProver(Entries, Scores, Control);
     TAnagramEnumerator Enumerator(Entries, Scores, Prover, ScoreProver, Memo, Control);
     TAnagramBands Bands(Entries, Scores, Enumerator, Control);
-    Control.OnClock([&](TSearchControl::TClock::time_point ANow) {
-        Batches.FlushIfDue(ANow);
-        Bands.OnClock(ANow);
-    });
+    Control.OnClock([&](TSearchControl::TClock::time_point ANow) { Batches.FlushIfDue(ANow); });
     if (!Control.Stopped())
         Bands.Run(
             Remainder, From, MinLength, AQuery.MaxWords, [&] { return Batches.Wanted(); },

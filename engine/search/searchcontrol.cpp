@@ -26,6 +26,17 @@ void TSearchControl::Check()
         Stop(TReason::Budget);
         return;
     }
+    if (Now >= FPauseAt) {
+        Pause();
+        return;
+    }
     if (FOnClock)
         FOnClock(Now);
+}
+
+void TSearchControl::Resume()
+{
+    FPauseAt = TClock::time_point::max();
+    if (FReason == TReason::Paused)
+        FReason = TReason::None;
 }

@@ -20,6 +20,8 @@ public:
         Budget,
         Cancelled,
         Limit,
+        // One part of the search ran out of its time; Resume goes on.
+        Paused,
     };
 
     // ABudget zero: no limit.
@@ -43,6 +45,10 @@ public:
     bool Stopped() const { return FReason != TReason::None; }
     TReason Reason() const { return FReason; }
     void Stop(TReason AReason);
+    // Stops as Paused at AWhen, or at once, until Resume.
+    void PauseAt(TClock::time_point AWhen) { FPauseAt = AWhen; }
+    void Pause() { Stop(TReason::Paused); }
+    void Resume();
 
 private:
     // A step filters a list of entries at most: this many take well under a
@@ -52,6 +58,7 @@ private:
     void Check();
 
     TClock::time_point FDeadline;
+    TClock::time_point FPauseAt = TClock::time_point::max();
     std::stop_token FStop;
     std::function<void(TClock::time_point)> FOnClock;
     uint32_t FSteps = 0;
