@@ -47,9 +47,9 @@ public:
 
     static constexpr uint32_t RankedLetters = 25;
     static constexpr std::size_t SampleSize = 20000;
-    static constexpr std::chrono::milliseconds SampleTime{250};
+    static constexpr std::chrono::milliseconds SampleTime{80};
     static constexpr std::size_t BranchSize = 64;
-    static constexpr std::chrono::milliseconds BranchTime{25};
+    static constexpr std::chrono::milliseconds BranchTime{8};
     // First entries rank as the word panel ranks words: a letter more
     // weighs as much as this much score, and being commoner than this score
     // (rank 400) counts for nothing, so that "non" does not come first.
