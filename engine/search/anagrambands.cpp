@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/anagrambands.h"
 
+#include "words/lexicon.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -147,9 +149,11 @@ std::vector<std::size_t> TAnagramBands::FirstEntries(const TLetterCounts& ARemai
     for (std::size_t K = 0; K < AFrom.size(); ++K) {
         const TSentenceEntries::TEntry& Entry = FEntries[AFrom[K]];
         if (FScores.Usable(AFrom[K]) && CountsWithin(Entry.Counts, ARemainder))
-            Ranked.emplace_back(std::min(FScores.Adds(AFrom[K]) + FScores.Penalty(), CommonEnough) +
-                                    LengthWeight * Entry.Length,
-                                K);
+            Ranked.emplace_back(
+                TLexicon::UsefulnessOf(
+                    static_cast<TWordScore>(FScores.Adds(AFrom[K]) + FScores.Penalty()),
+                    Entry.Length),
+                K);
     }
     std::stable_sort(Ranked.begin(), Ranked.end(),
                      [](const auto& A, const auto& B) { return A.first > B.first; });

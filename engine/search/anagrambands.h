@@ -25,10 +25,10 @@
 //
 // A remainder longer than RankedLetters has too many anagrams for the best
 // to be proven while someone waits. It is sampled instead: branch by branch
-// of its first (longest) entry, the most useful entries first, each branch
-// giving at most BranchSize anagrams in at most BranchTime, until SampleSize
-// are found or SampleTime has passed; the best of them come in order and
-// the search ends as cut.
+// of its first (longest) entry, the most useful entries first as the word
+// panel ranks them, each branch giving at most BranchSize anagrams in at
+// most BranchTime, until SampleSize are found or SampleTime has passed; the
+// best of them come in order and the search ends as cut.
 class TAnagramBands
 {
 public:
@@ -50,11 +50,6 @@ public:
     static constexpr std::chrono::milliseconds SampleTime{80};
     static constexpr std::size_t BranchSize = 64;
     static constexpr std::chrono::milliseconds BranchTime{8};
-    // First entries rank as the word panel ranks words: a letter more
-    // weighs as much as this much score, and being commoner than this score
-    // (rank 400) counts for nothing, so that "non" does not come first.
-    static constexpr int64_t LengthWeight = 50;
-    static constexpr int64_t CommonEnough = -600;
 
 
 private:

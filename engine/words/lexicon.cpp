@@ -42,10 +42,7 @@ uint64_t LetterPrefix(std::string_view ALetters)
 // A name starts with a capital letter, accented or not ("Élite" too).
 bool IsName(std::u16string_view AWord)
 {
-    if (AWord.empty())
-        return false;
-    const char16_t C = AWord.front();
-    return (C >= u'A' && C <= u'Z') || (C >= u'\u00C0' && C <= u'\u00DE' && C != u'\u00D7');
+    return !AWord.empty() && IsCapital(AWord.front());
 }
 
 struct TRanked

@@ -27,13 +27,6 @@ bool HasLetters(std::u16string_view AWord)
     return false;
 }
 
-bool IsCapital(char16_t C)
-{
-    if (C < 0x80)
-        return C >= u'A' && C <= u'Z';
-    return FoldCase(C) != C;
-}
-
 uint64_t HashOf(std::u16string_view AFolded)
 {
     return HashBytes(AFolded.data(), AFolded.size() * sizeof(char16_t));
@@ -209,6 +202,13 @@ std::vector<TWord> TWordList::Words() const&
         if (!FRemoved[I])
             Result.push_back(FWords[I]);
     return Result;
+}
+
+bool IsCapital(char16_t C)
+{
+    if (C < 0x80)
+        return C >= u'A' && C <= u'Z';
+    return FoldCase(C) != C;
 }
 
 bool IsAcronym(std::u16string_view AWord)

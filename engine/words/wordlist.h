@@ -69,6 +69,8 @@ private:
 // made of. A name starts with one capital only ("Roma", "McCarthy",
 // "L'Italia").
 bool IsAcronym(std::u16string_view AWord);
+// Whether C is a capital letter, accented or not.
+bool IsCapital(char16_t C);
 
 // Where the system's Italian word list is installed.
 inline constexpr const char* SystemWordListPath = "/usr/share/dict/italian";
