@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/anagramsearch.h"
+#include "files/utf8.h"
 #include "letters/tally.h"
 #include "words/wordlist.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -767,6 +769,34 @@ TEST(AnagramRankedTest, KeepsTheFirstRowsVaried)
                                        return A.Score > B.Score;
                                    }));
     EXPECT_GT(Collected.Rows[6].Score, Collected.Rows[5].Score);
+}
+
+// Beyond 25 letters the search gives the best of a sample: real anagrams,
+// each row once with its own score, the best first, and the end says
+// whether anything was left out.
+TEST(AnagramRankedTest, LongRemaindersGiveTheBestOfASample)
+{
+    const std::vector<TWord> Words = ScoredWords(7);
+    TAnagramQuery Query;
+    Query.Remainder = Letters(u"TEEREATTRAACORTEEREATTRAACOR");
+    TAnagramSearch Search(LexiconOf(Words), Query.Remainder);
+    const TCollected Collected = Collect(Search, Query);
+    const std::vector<TRankedRow> Reference = RankedReference(Words, Query.Remainder, Query);
+    std::set<TWords> Known;
+    for (const TRankedRow& Row : Reference)
+        Known.insert(Row.Key);
+    ASSERT_FALSE(Collected.Rows.empty());
+    std::set<TWords> Given;
+    for (const TAnagramResult& Row : Collected.Rows) {
+        EXPECT_TRUE(Known.count(KeyOf(Row.Words))) << Utf16ToUtf8(Row.Words.front());
+        EXPECT_TRUE(Given.insert(KeyOf(Row.Words)).second);
+        EXPECT_EQ(Row.Score, ScoreOf(Row.Words, Words, Query.Penalty));
+        EXPECT_LE(Row.Score, Collected.Rows.front().Score);
+    }
+    if (Collected.Outcome.End == TSearchEnd::Complete)
+        EXPECT_EQ(Collected.Rows.size(), Reference.size());
+    else
+        EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
 }
 
 struct TFinishCase
