@@ -47,7 +47,7 @@ public:
 
     static constexpr uint32_t RankedLetters = 25;
     static constexpr std::size_t SampleSize = 20000;
-    static constexpr std::chrono::milliseconds SampleTime{80};
+    static constexpr std::chrono::milliseconds SampleTime{70};
     static constexpr std::size_t BranchSize = 64;
     static constexpr std::chrono::milliseconds BranchTime{8};
 
