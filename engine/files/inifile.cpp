@@ -3,6 +3,7 @@
 
 #include "letters/casefold.h"
 #include "files/textencoding.h"
+#include "files/utf8.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -228,10 +229,13 @@ void InsertLines(std::u16string& AUnits, TTextEncoding AEncoding, std::size_t AP
 
 } // namespace
 
-std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection,
-                           std::u16string_view AKey, std::u16string_view AValue)
+namespace {
+
+std::string WriteInEncoding(std::string_view ABytes, TTextEncoding AEncoding,
+                            std::u16string_view ASection, std::u16string_view AKey,
+                            std::u16string_view AValue)
 {
-    const TTextEncoding Encoding = DetectTextEncoding(ABytes);
+    const TTextEncoding Encoding = AEncoding;
     const std::string_view Mark = ByteOrderMark(Encoding);
     std::u16string Units = ToUnits(ABytes.substr(Mark.size()), Encoding);
     const TEntryPlace Place = FindEntry(Units, Encoding, ASection, AKey);
@@ -243,4 +247,24 @@ std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection
     else
         InsertLines(Units, Encoding, Units.size(), {u'[' + std::u16string(ASection) + u']', Entry});
     return std::string(Mark) + FromUnits(Units, Encoding);
+}
+
+} // namespace
+
+std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection,
+                           std::u16string_view AKey, std::u16string_view AValue)
+{
+    const TTextEncoding Encoding = DetectTextEncoding(ABytes);
+    if (Encoding != TTextEncoding::teWindows1252)
+        return WriteInEncoding(ABytes, Encoding, ASection, AKey, AValue);
+    const std::u16string Written = std::u16string(ASection) + std::u16string(AKey) + std::u16string(AValue);
+    if (CanEncodeTextAs(Written, Encoding)) {
+        std::string Result = WriteInEncoding(ABytes, Encoding, ASection, AKey, AValue);
+        // Replacing the only bytes that were not UTF-8 can leave a file that
+        // reads as UTF-8, and then its other bytes as other letters.
+        if (DetectTextEncoding(Result) == Encoding)
+            return Result;
+    }
+    return WriteInEncoding(Utf16ToUtf8(DecodeText(ABytes)), TTextEncoding::teUtf8, ASection, AKey,
+                           AValue);
 }

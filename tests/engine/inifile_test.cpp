@@ -153,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "[Citt\xC3\xA0]\nPerch\xC3\xA9=s\xC3\xAC\n"},
                     TWriteCase{"Windows1252", "[Citt\xE0]\nK=a\n", u"citt\u00E0", u"K",
                                u"\u20AC\u00E8", "[Citt\xE0]\nK=\x80\xE8\n"},
+                    // Every character kept, none as "?": the file becomes UTF-8.
+                    TWriteCase{"Windows1252CannotHoldTheValue", "; perch\xE8\n[S]\nK=a\n", u"S",
+                               u"K", u"/home/\u0142ucja/s\u0142owa.txt",
+                               "; perch\xC3\xA8\n[S]\nK=/home/\xC5\x82ucja/s\xC5\x82owa.txt\n"},
+                    TWriteCase{"Windows1252CannotHoldTheSection", "[S]\nK=\xE8\n", u"\u4E2D",
+                               u"K", u"v", "[S]\nK=\xC3\xA8\n[\xE4\xB8\xAD]\nK=v\n"},
+                    // Without its one byte that is not UTF-8, "\xC3\xA8" would read as
+                    // one letter instead of two.
+                    TWriteCase{"Windows1252ThatWouldReadAsUtf8", "; \xC3\xA8\n[S]\nK=\xE8\n", u"S",
+                               u"K", u"a", "; \xC3\x83\xC2\xA8\n[S]\nK=a\n"},
                     TWriteCase{"DamagedUtf8AfterTheMarkKeptOnOtherLines",
                                "\xEF\xBB\xBF; \xE8\n[S]\nK=1\n", u"S", u"K", u"2",
                                "\xEF\xBB\xBF; \xE8\n[S]\nK=2\n"},
