@@ -142,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[T]\nK=1\n[S]\nA=1\nK=v\n"},
         TWriteCase{"CommentedOutKeyUntouched", "[S]\n;K=1\n", u"S", u"K", u"v", "[S]\nK=v\n;K=1\n"},
         TWriteCase{"CrOnly", "[S]\rA=1\r", u"S", u"K", u"v", "[S]\rA=1\rK=v\r"},
+        // Without their quotes these would read back trimmed or unquoted.
+        TWriteCase{"BlanksAtTheEndsQuoted", "[S]\nK=1\n", u"S", u"K", u" a b\t",
+                   "[S]\nK=\" a b\t\"\n"},
+        TWriteCase{"QuotesAtBothEndsQuoted", "", u"S", u"K", u"\"a\"", "[S]\nK=\"\"a\"\"\n"},
+        TWriteCase{"OneQuoteAsItStands", "", u"S", u"K", u"\"a", "[S]\nK=\"a\n"},
         TWriteCase{"LineEndOfTheFirstBreak", "[T]\r\nA=1\nB=2", u"S", u"K", u"v",
                    "[T]\r\nA=1\nB=2\r\n[S]\r\nK=v\r\n"}),
     CaseName);
