@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
+#include "files/filelock.h"
 #include "environment.h"
 #include "tempfolder.h"
 
@@ -716,6 +717,24 @@ INSTANTIATE_TEST_SUITE_P(
             StoreGrowingVowels,
             "COLORVOWELS=1\nCOLORCONSONANTS=1\nCOLOREXCESS=5\nALLOWEXCESS=1\nFONTSIZE=2\n", 1}),
     CaseName);
+
+// Another copy that keeps the file's lock makes the save fail after a while,
+// saying why, with nothing written.
+TEST_F(ConfigTest, AFileKeptBusyByAnotherCopyIsAFailedWriteThatSaysWhy)
+{
+    WriteIni("[MAIN]\nFORMWIDTH=1\n");
+    TConfig C(FileName);
+    C.SetFormWidth(700);
+    const TFileLock Held(FileName.toStdString());
+    try {
+        C.SaveForm();
+        FAIL() << "written";
+    } catch (const EConfigWriteError& Error) {
+        EXPECT_EQ(std::string(Error.what()), "Unable to write to " + Folder.File("verbanto.ini") +
+                                                 ". " + EFileBusyError::Reason);
+    }
+    EXPECT_EQ(IniOnDisk(), "[MAIN]\nFORMWIDTH=1\n");
+}
 
 // Root ignores permission bits, so the folder is made immutable instead.
 // The options still reach the window, whose colours then match the fields.
