@@ -32,9 +32,10 @@ void CreateFolderOf(const std::string& APath)
 }
 
 // Appends ABytes with one write, so that a reader never sees half a line of
-// another copy's; a write that fails part way is cut off again, so that no
+// another copy's, after the first AKeep bytes of the file (nothing when there
+// was no file); a write that fails part way is cut off again, so that no
 // half word is left behind for the next start to read.
-void AppendBytes(const std::string& APath, bool bExisted, std::string_view ABytes)
+void AppendBytes(const std::string& APath, std::optional<off_t> AKeep, std::string_view ABytes)
 {
     // Not blocking, in case a FIFO has taken the list's place meanwhile.
     TFd Fd(::open(APath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
@@ -44,6 +45,8 @@ void AppendBytes(const std::string& APath, bool bExisted, std::string_view AByte
         throw EFCreateError(APath, errno);
     if (!S_ISREG(Info.st_mode))
         throw EFCreateError(APath, EOPNOTSUPP);
+    if (AKeep && Info.st_size > *AKeep && ::ftruncate(Fd.Get(), *AKeep) != 0)
+        throw EFCreateError(APath, errno);
     int Error = 0;
     for (std::string_view Rest = ABytes; !Rest.empty() && Error == 0;) {
         const ssize_t Written = ::write(Fd.Get(), Rest.data(), Rest.size());
@@ -57,9 +60,9 @@ void AppendBytes(const std::string& APath, bool bExisted, std::string_view AByte
     if (Error == 0)
         return;
     // Cutting back only frees room, so it works on a full disk too.
-    if (!bExisted)
+    if (!AKeep)
         ::unlink(APath.c_str());
-    else if (::ftruncate(Fd.Get(), Info.st_size) != 0)
+    else if (::ftruncate(Fd.Get(), *AKeep) != 0)
         Error = errno;
     throw EFCreateError(APath, Error);
 }
@@ -80,7 +83,13 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
         Added += LineEnd;
     Added += ALine;
     Added += LineEnd;
-    AppendBytes(APath, Existing.has_value(), EncodeTextAs(Added, Encoding));
+    // A stray odd byte at the end of UTF-16 is no text, and the line after
+    // it would be read a byte out of step; it goes.
+    std::optional<off_t> Keep;
+    if (Existing)
+        Keep = static_cast<off_t>(Encoding == TTextEncoding::teUtf16Le ? Old.size() & ~std::size_t{1}
+                                                                         : Old.size());
+    AppendBytes(APath, Keep, EncodeTextAs(Added, Encoding));
 }
 
 // The lines of ABody, the bytes after the mark of a text in AEncoding, each

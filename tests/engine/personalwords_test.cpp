@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         TAppendCase{"LastLineWithoutEnd", "arco", u"casa", true, "arco\n-casa\n"},
         TAppendCase{"CrLfKept", "arco\r\nroma", u"casa", false, "arco\r\nroma\r\ncasa\r\n"},
         TAppendCase{"Windows1252Kept", "citt\xE0\n", u"perché", false, "citt\xE0\nperch\xE9\n"},
+        TAppendCase{"Utf16LeStrayByteAtTheEndDropped", Utf16Le(u"arco\r\n") + "x", u"tè", false,
+                    Utf16Le(u"arco\r\nt\u00E8\r\n")},
         TAppendCase{"Utf8MarkKept",
                     "\xEF\xBB\xBF"
                     "arco\n",
