@@ -72,8 +72,7 @@ inline std::vector<std::u16string> SectionNames(std::u16string_view AText)
 // Whether AAfter is ABefore with one value changed to AValue, or with AValue
 // added: the other entries of the section keep their values and order.
 inline bool OneValueWritten(const std::vector<std::u16string>& ABefore,
-                            const std::vector<std::u16string>& AAfter,
-                            const std::u16string& AValue)
+                            const std::vector<std::u16string>& AAfter, const std::u16string& AValue)
 {
     if (AAfter.size() == ABefore.size()) {
         std::size_t Changed = 0;

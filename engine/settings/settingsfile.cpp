@@ -38,10 +38,9 @@ TSettingsWrite WriteSettings(const std::string& APath, std::span<const TSettings
             const std::string Old = ReadFileIfExists(APath).value_or(std::string());
             const std::string New = WriteIniString(Old, SettingsSection, Value.Key, Value.Value);
             WriteFileAtomically(APath, New);
-            Result.bConvertedToUtf8 =
-                Result.bConvertedToUtf8 ||
-                (DetectTextEncoding(Old) == TTextEncoding::teWindows1252 &&
-                 DetectTextEncoding(New) != TTextEncoding::teWindows1252);
+            Result.bConvertedToUtf8 = Result.bConvertedToUtf8 ||
+                                      (DetectTextEncoding(Old) == TTextEncoding::teWindows1252 &&
+                                       DetectTextEncoding(New) != TTextEncoding::teWindows1252);
         } catch (const EFileError&) {
             Result.bAllWritten = false;
         }

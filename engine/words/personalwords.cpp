@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/personalwords.h"
 
-#include "files/fileerror.h"
 #include "files/filedescriptor.h"
+#include "files/fileerror.h"
 #include "files/filelock.h"
 #include "files/filereading.h"
 #include "files/safefile.h"
@@ -87,8 +87,8 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
     // it would be read a byte out of step; it goes.
     std::optional<off_t> Keep;
     if (Existing)
-        Keep = static_cast<off_t>(Encoding == TTextEncoding::teUtf16Le ? Old.size() & ~std::size_t{1}
-                                                                         : Old.size());
+        Keep = static_cast<off_t>(
+            Encoding == TTextEncoding::teUtf16Le ? Old.size() & ~std::size_t{1} : Old.size());
     AppendBytes(APath, Keep, EncodeTextAs(Added, Encoding));
 }
 

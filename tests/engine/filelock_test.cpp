@@ -64,7 +64,9 @@ TEST(FileLockTest, AFolderThatRefusesNewFilesLocksTheFileItself)
     const std::string Other = Folder.File("parole.txt");
     WriteBytes(Path, "[MAIN]\n");
     WriteBytes(Other, "arco\n");
-    { const TFileLock Before(Other); }
+    {
+        const TFileLock Before(Other);
+    }
     TImmutableFolder Locked(Folder.Path());
     if (!Locked.Active())
         GTEST_SKIP() << "chattr +i is not available on " << Folder.Path();

@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TWriteCase{"Windows1252CannotHoldTheValue", "; perch\xE8\n[S]\nK=a\n", u"S",
                                u"K", u"/home/\u0142ucja/s\u0142owa.txt",
                                "; perch\xC3\xA8\n[S]\nK=/home/\xC5\x82ucja/s\xC5\x82owa.txt\n"},
-                    TWriteCase{"Windows1252CannotHoldTheSection", "[S]\nK=\xE8\n", u"\u4E2D",
-                               u"K", u"v", "[S]\nK=\xC3\xA8\n[\xE4\xB8\xAD]\nK=v\n"},
+                    TWriteCase{"Windows1252CannotHoldTheSection", "[S]\nK=\xE8\n", u"\u4E2D", u"K",
+                               u"v", "[S]\nK=\xC3\xA8\n[\xE4\xB8\xAD]\nK=v\n"},
                     // Without its one byte that is not UTF-8, "\xC3\xA8" would read as
                     // one letter instead of two.
                     TWriteCase{"Windows1252ThatWouldReadAsUtf8", "; \xC3\xA8\n[S]\nK=\xE8\n", u"S",

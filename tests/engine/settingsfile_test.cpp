@@ -129,7 +129,8 @@ TEST(WriteSettingsTest, AValueThatWindows1252CannotHoldConvertsTheFile)
     WriteBytes(Path, "; perch\xE8\n[MAIN]\nFONTSIZE=2\n");
     const TSettingsValue Fits[] = {{WordListKey, u"/home/zoë/città.txt"}};
     EXPECT_FALSE(WriteSettings(Path, Fits).bConvertedToUtf8);
-    EXPECT_EQ(ReadBytes(Path), "; perch\xE8\n[MAIN]\nFONTSIZE=2\nWORDLIST=/home/zo\xEB/citt\xE0.txt\n");
+    EXPECT_EQ(ReadBytes(Path),
+              "; perch\xE8\n[MAIN]\nFONTSIZE=2\nWORDLIST=/home/zo\xEB/citt\xE0.txt\n");
     const TSettingsValue DoesNotFit[] = {{LanguageKey, u"en"},
                                          {WordListKey, u"/home/łucja/słowa.txt"}};
     const TSettingsWrite Written = WriteSettings(Path, DoesNotFit);

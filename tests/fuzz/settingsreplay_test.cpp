@@ -19,7 +19,8 @@ std::vector<std::string> FuzzInputs(const std::string& ATarget)
 {
     std::vector<std::string> Files;
     for (const std::string Folder : {"corpus", "crashes"})
-        for (const auto& Entry : fs::directory_iterator(fs::path(VERBANTO_FUZZ_DIR) / Folder / ATarget))
+        for (const auto& Entry :
+             fs::directory_iterator(fs::path(VERBANTO_FUZZ_DIR) / Folder / ATarget))
             if (Entry.is_regular_file() && Entry.path().filename() != ".keep")
                 Files.push_back((fs::path(Folder) / ATarget / Entry.path().filename()).string());
     std::sort(Files.begin(), Files.end());
@@ -35,8 +36,8 @@ std::string TestName(const testing::TestParamInfo<std::string>& AInfo)
 {
     std::string Name = AInfo.param;
     std::replace_if(
-        Name.begin(), Name.end(), [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); },
-        '_');
+        Name.begin(), Name.end(),
+        [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
     return Name;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
-#include "files/filelock.h"
 #include "environment.h"
+#include "files/filelock.h"
 #include "tempfolder.h"
 
 #include <QFile>
@@ -521,17 +521,15 @@ TEST_F(ConfigTest, AConversionToUtf8IsAnnouncedWithTheFile)
     TConfig C(FileName);
     std::vector<std::string> Events;
     C.OnConfigChanged = [&](TConfig&) { Events.push_back("changed"); };
-    QObject::connect(&C, &TConfig::ConvertedToUtf8, [&](const QString& AMessage) {
-        Events.push_back(AMessage.toStdString());
-    });
+    QObject::connect(&C, &TConfig::ConvertedToUtf8,
+                     [&](const QString& AMessage) { Events.push_back(AMessage.toStdString()); });
     C.StoreOptions({1, 2, 3, false, 0, QStringLiteral("/home/zoë/città.txt")});
     C.StoreOptions({1, 2, 3, false, 0, QStringLiteral("/home/łucja/słowa.txt")});
     C.StoreOptions({1, 2, 3, false, 0, QStringLiteral("/home/łucja/słowa.txt")});
     const std::string Message = "Il file delle impostazioni \"" + Folder.File("verbanto.ini") +
                                 "\" è stato convertito in UTF-8, perché la sua codifica non "
                                 "poteva contenere le impostazioni scelte.";
-    EXPECT_EQ(Events,
-              (std::vector<std::string>{"changed", "changed", Message, "changed"}));
+    EXPECT_EQ(Events, (std::vector<std::string>{"changed", "changed", Message, "changed"}));
     EXPECT_EQ(C.ConvertedMessage().toStdString(), Message);
 }
 
