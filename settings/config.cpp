@@ -2,9 +2,8 @@
 #include "config.h"
 
 #include "files/fileerror.h"
-#include "files/filereading.h"
+#include "files/filelock.h"
 #include "files/inifile.h"
-#include "files/safefile.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
 
@@ -90,9 +89,9 @@ std::optional<int32_t> ParseConfigInteger(const QString& AText)
     return static_cast<int32_t>(Value);
 }
 
-EConfigWriteError::EConfigWriteError(const QString& AFileName)
-    : EFileError("Unable to write to " +
-                         QFileInfo(AFileName).absoluteFilePath().toStdString())
+EConfigWriteError::EConfigWriteError(const QString& AFileName, const char* AReason)
+    : EFileError("Unable to write to " + QFileInfo(AFileName).absoluteFilePath().toStdString() +
+                 (AReason ? std::string(". ") + AReason : std::string()))
 {}
 
 TConfig::TConfig() : TConfig(GetConfigDir() + QString::fromLatin1(SettingsFileName)) {}
@@ -145,9 +144,9 @@ void TConfig::Read()
     }
 }
 
-std::vector<TConfig::TKeyValue> TConfig::GroupValues(TKeyGroup AGroup) const
+std::vector<TSettingsValue> TConfig::GroupValues(TKeyGroup AGroup) const
 {
-    std::vector<TKeyValue> Values;
+    std::vector<TSettingsValue> Values;
     for (const TKey& Key : Keys()) {
         if (Key.Group != AGroup)
             continue;
@@ -175,14 +174,15 @@ TConfigOptions TConfig::Options() const
 
 void TConfig::SaveForm()
 {
-    if (!WriteKeys(GroupValues(TKeyGroup::kgForm)))
-        throw EConfigWriteError(FFileName);
+    if (const std::optional<EConfigWriteError> Error = WriteKeys(GroupValues(TKeyGroup::kgForm)))
+        throw *Error;
 }
 
 void TConfig::SaveWordPanel()
 {
-    if (!WriteKeys(GroupValues(TKeyGroup::kgWordPanel)))
-        throw EConfigWriteError(FFileName);
+    if (const std::optional<EConfigWriteError> Error =
+            WriteKeys(GroupValues(TKeyGroup::kgWordPanel)))
+        throw *Error;
 }
 
 void TConfig::StoreOptions(const TConfigOptions& AOptions)
@@ -200,12 +200,13 @@ void TConfig::StoreOptions(const TConfigOptions& AOptions)
     FFontSize = AOptions.FontSize;
     FWordList = AOptions.WordList;
     FLanguage = AOptions.Language;
-    std::vector<TKeyValue> Values = GroupValues(TKeyGroup::kgOptions);
-    std::erase_if(Values, [&](const TKeyValue& AValue) {
-        return (AValue.Name == WordListKey && !WordListNamed) ||
-               (AValue.Name == LanguageKey && !LanguageNamed);
+    std::vector<TSettingsValue> Values = GroupValues(TKeyGroup::kgOptions);
+    std::erase_if(Values, [&](const TSettingsValue& AValue) {
+        return (AValue.Key == WordListKey && !WordListNamed) ||
+               (AValue.Key == LanguageKey && !LanguageNamed);
     });
-    const bool Written = WriteKeys(Values);
+    bool bConverted = false;
+    const std::optional<EConfigWriteError> Error = WriteKeys(Values, &bConverted);
     // The fields hold the new values whether or not they reached the file,
     // so the window shows them either way.
     if (OnConfigChanged)
@@ -213,32 +214,35 @@ void TConfig::StoreOptions(const TConfigOptions& AOptions)
     emit OptionsChanged();
     if (WordListChanges)
         emit WordListChanged();
-    if (!Written)
-        throw EConfigWriteError(FFileName);
+    if (bConverted)
+        emit ConvertedToUtf8(ConvertedMessage());
+    if (Error)
+        throw *Error;
 }
 
-// One key failing does not keep the others from the file.
-bool TConfig::WriteKeys(const std::vector<TKeyValue>& AKeys) const
+QString TConfig::ConvertedMessage() const
 {
-    bool AllWritten = true;
-    for (const TKeyValue& Key : AKeys)
-        AllWritten = WriteKey(Key) && AllWritten;
-    return AllWritten;
+    return QStringLiteral("Il file delle impostazioni \"%1\" è stato convertito in UTF-8, perché "
+                          "la sua codifica non poteva contenere le impostazioni scelte.")
+        .arg(QFileInfo(FFileName).absoluteFilePath());
 }
 
 // The file is read again for every key, so keys that another running copy
 // wrote meanwhile survive; it is replaced atomically, and only when it is a
 // regular file.
-bool TConfig::WriteKey(const TKeyValue& AKey) const
+std::optional<EConfigWriteError> TConfig::WriteKeys(const std::vector<TSettingsValue>& AKeys,
+                                                    bool* ABConverted) const
 {
-    const std::string Path = FFileName.toStdString();
     try {
-        WriteFileAtomically(Path, WriteIniString(ReadFileIfExists(Path).value_or(std::string()),
-                                                 SettingsSection, AKey.Name, AKey.Value));
-        return true;
-    } catch (const EFileError&) {
-        return false;
+        const TSettingsWrite Written = WriteSettings(FFileName.toStdString(), AKeys);
+        if (ABConverted)
+            *ABConverted = Written.bConvertedToUtf8;
+        if (!Written.bAllWritten)
+            return EConfigWriteError(FFileName);
+    } catch (const EFileBusyError&) {
+        return EConfigWriteError(FFileName, EFileBusyError::Reason);
     }
+    return std::nullopt;
 }
 
 TConfig& Config()

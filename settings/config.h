@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/fileerror.h"
+#include "settings/settingsfile.h"
 #include "words/language.h"
 
 #include <QObject>
@@ -20,11 +21,12 @@
 using TColor = int32_t;
 
 // A settings key that could not be written; what() is "Unable to write to"
-// and the settings file's full path.
+// and the settings file's full path, then the reason when there is one to
+// tell.
 class EConfigWriteError : public EFileError
 {
 public:
-    explicit EConfigWriteError(const QString& AFileName);
+    explicit EConfigWriteError(const QString& AFileName, const char* AReason = nullptr);
 };
 
 // The values the options dialog edits.
@@ -93,6 +95,8 @@ public:
     // OnConfigChanged and then the signals; EConfigWriteError follows them
     // once if any key failed.
     void StoreOptions(const TConfigOptions& AOptions);
+    // The text that ConvertedToUtf8 carries.
+    QString ConvertedMessage() const;
 
 signals:
     // Each confirmation of the options, changed or not, right after
@@ -102,6 +106,9 @@ signals:
     // instead of one), or another language, which brings its own system list
     // and ranking: for whatever holds the words read from it.
     void WordListChanged();
+    // After those, when the file had to become UTF-8 to hold a value: for
+    // telling the user, with the message to show.
+    void ConvertedToUtf8(const QString& AMessage);
 
 private:
     // When a key is written: with the options, the window's geometry or
@@ -127,20 +134,16 @@ private:
         int32_t Lowest = std::numeric_limits<int32_t>::min();
         int32_t Highest = std::numeric_limits<int32_t>::max();
     };
-    struct TKeyValue
-    {
-        std::u16string_view Name;
-        std::u16string Value;
-    };
-
     // Every key, in the order they are read and, within a group, written.
     static std::span<const TKey> Keys();
     void Read();
     // The keys of AGroup with the fields' values as the file holds them.
-    std::vector<TKeyValue> GroupValues(TKeyGroup AGroup) const;
-    // Each changes only its key's line in the file; false when not written.
-    bool WriteKeys(const std::vector<TKeyValue>& AKeys) const;
-    bool WriteKey(const TKeyValue& AKey) const;
+    std::vector<TSettingsValue> GroupValues(TKeyGroup AGroup) const;
+    // Changes only the keys' lines in the file; the error to throw once the
+    // caller is done, when a key was not written. ABConverted tells whether
+    // the file became UTF-8.
+    std::optional<EConfigWriteError> WriteKeys(const std::vector<TSettingsValue>& AKeys,
+                                               bool* ABConverted = nullptr) const;
 
     QString FFileName;
     TColor FColorVowels;

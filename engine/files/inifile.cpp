@@ -3,6 +3,7 @@
 
 #include "letters/casefold.h"
 #include "files/textencoding.h"
+#include "files/utf8.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -226,21 +227,49 @@ void InsertLines(std::u16string& AUnits, TTextEncoding AEncoding, std::size_t AP
     AUnits.insert(APosition, Inserted);
 }
 
+// The reader trims a value and takes off a pair of quotes around it; a value
+// that either would change goes in quotes, which give it back as it was.
+std::u16string AsWritten(std::u16string_view AValue)
+{
+    if (Trim(AValue) == AValue && Unquote(AValue) == AValue)
+        return std::u16string(AValue);
+    return u'"' + std::u16string(AValue) + u'"';
+}
+
+std::string WriteInEncoding(std::string_view ABytes, TTextEncoding AEncoding,
+                            std::u16string_view ASection, std::u16string_view AKey,
+                            std::u16string_view AValue)
+{
+    const std::string_view Mark = ByteOrderMark(AEncoding);
+    std::u16string Units = ToUnits(ABytes.substr(Mark.size()), AEncoding);
+    const TEntryPlace Place = FindEntry(Units, AEncoding, ASection, AKey);
+    const std::u16string Entry = std::u16string(AKey) + u'=' + std::u16string(AValue);
+    if (Place.Entry)
+        ReplaceValue(Units, AEncoding, *Place.Entry, AValue);
+    else if (Place.SectionEnd)
+        InsertLines(Units, AEncoding, Place.SectionEnd->Next, {Entry});
+    else
+        InsertLines(Units, AEncoding, Units.size(),
+                    {u'[' + std::u16string(ASection) + u']', Entry});
+    return std::string(Mark) + FromUnits(Units, AEncoding);
+}
+
 } // namespace
 
 std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection,
                            std::u16string_view AKey, std::u16string_view AValue)
 {
+    const std::u16string Value = AsWritten(AValue);
     const TTextEncoding Encoding = DetectTextEncoding(ABytes);
-    const std::string_view Mark = ByteOrderMark(Encoding);
-    std::u16string Units = ToUnits(ABytes.substr(Mark.size()), Encoding);
-    const TEntryPlace Place = FindEntry(Units, Encoding, ASection, AKey);
-    const std::u16string Entry = std::u16string(AKey) + u'=' + std::u16string(AValue);
-    if (Place.Entry)
-        ReplaceValue(Units, Encoding, *Place.Entry, AValue);
-    else if (Place.SectionEnd)
-        InsertLines(Units, Encoding, Place.SectionEnd->Next, {Entry});
-    else
-        InsertLines(Units, Encoding, Units.size(), {u'[' + std::u16string(ASection) + u']', Entry});
-    return std::string(Mark) + FromUnits(Units, Encoding);
+    if (Encoding != TTextEncoding::teWindows1252)
+        return WriteInEncoding(ABytes, Encoding, ASection, AKey, Value);
+    if (CanEncodeTextAs(std::u16string(ASection) + std::u16string(AKey) + Value, Encoding)) {
+        std::string Result = WriteInEncoding(ABytes, Encoding, ASection, AKey, Value);
+        // Replacing the only bytes that were not UTF-8 can leave a file that
+        // reads as UTF-8, and then its other bytes as other letters.
+        if (DetectTextEncoding(Result) == Encoding)
+            return Result;
+    }
+    return WriteInEncoding(Utf16ToUtf8(DecodeText(ABytes)), TTextEncoding::teUtf8, ASection, AKey,
+                           Value);
 }

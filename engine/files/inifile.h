@@ -40,6 +40,11 @@ private:
 // the value of the entry that TIniFile would read is replaced; a missing
 // entry is added after the last entry of the first section of that name, or
 // with a new section at the end. New lines take the file's line end and
-// encoding. AKey and AValue are written as they stand, on one line.
+// encoding. AKey and AValue are written as they stand, on one line; only a
+// value with blanks at an end, or with quotes at both, is put in quotes, so
+// that the reader gives it back as it was.
+// A file in Windows-1252 that cannot hold the entry, or that would no longer
+// read as Windows-1252 with it, is converted to UTF-8 first, so that no
+// value is changed on the way: every character is kept, the bytes are not.
 std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection,
                            std::u16string_view AKey, std::u16string_view AValue);

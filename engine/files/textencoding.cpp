@@ -55,14 +55,19 @@ std::string EncodeUtf16Le(std::u16string_view AText)
     return Out;
 }
 
-char EncodeWindows1252(char16_t C)
+std::optional<char> Windows1252Byte(char16_t C)
 {
     if (C < 0x80 || (C >= 0xA0 && C <= 0xFF))
         return static_cast<char>(C);
     const auto Found = std::find(Windows1252High.begin(), Windows1252High.end(), C);
     if (Found == Windows1252High.end())
-        return '?';
+        return std::nullopt;
     return static_cast<char>(0x80 + (Found - Windows1252High.begin()));
+}
+
+char EncodeWindows1252(char16_t C)
+{
+    return Windows1252Byte(C).value_or('?');
 }
 
 std::string EncodeWindows1252(std::u16string_view AText)
@@ -130,4 +135,15 @@ std::string EncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding)
     default:
         return Utf16ToUtf8(AText);
     }
+}
+
+bool CanEncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding)
+{
+    if (AEncoding == TTextEncoding::teWindows1252)
+        return std::all_of(AText.begin(), AText.end(),
+                           [](char16_t C) { return Windows1252Byte(C).has_value(); });
+    // UTF-16 keeps even a lone surrogate; UTF-8 only a paired one.
+    if (AEncoding == TTextEncoding::teUtf16Le)
+        return true;
+    return Utf8ToUtf16(Utf16ToUtf8(AText)) == std::u16string(AText);
 }

@@ -28,3 +28,5 @@ std::u16string DecodeTextAs(std::string_view ABytes, TTextEncoding AEncoding);
 // The bytes of AText in AEncoding, without a mark. Windows-1252 has no room
 // for most characters; each of those becomes '?'.
 std::string EncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding);
+// Whether EncodeTextAs writes every character of AText as itself.
+bool CanEncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding);

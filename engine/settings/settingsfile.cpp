@@ -2,7 +2,10 @@
 #include "settings/settingsfile.h"
 
 #include "files/fileerror.h"
+#include "files/filelock.h"
 #include "files/filereading.h"
+#include "files/inifile.h"
+#include "files/safefile.h"
 #include "settings/settingsfolder.h"
 #include "files/textencoding.h"
 #include "files/utf8.h"
@@ -22,6 +25,27 @@ TIniFile ReadSettingsFile(const std::string& APath)
     } catch (const EFileError&) {
         return TIniFile(u"");
     }
+}
+
+TSettingsWrite WriteSettings(const std::string& APath, std::span<const TSettingsValue> AValues)
+{
+    const TFileLock Lock(APath);
+    TSettingsWrite Result;
+    for (const TSettingsValue& Value : AValues) {
+        // Read again for every key, so a failed key leaves the file as the
+        // last good one wrote it.
+        try {
+            const std::string Old = ReadFileIfExists(APath).value_or(std::string());
+            const std::string New = WriteIniString(Old, SettingsSection, Value.Key, Value.Value);
+            WriteFileAtomically(APath, New);
+            Result.bConvertedToUtf8 = Result.bConvertedToUtf8 ||
+                                      (DetectTextEncoding(Old) == TTextEncoding::teWindows1252 &&
+                                       DetectTextEncoding(New) != TTextEncoding::teWindows1252);
+        } catch (const EFileError&) {
+            Result.bAllWritten = false;
+        }
+    }
+    return Result;
 }
 
 std::u16string PathSetting(const TIniFile& ASettings, std::u16string_view AKey)

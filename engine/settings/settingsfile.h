@@ -4,6 +4,7 @@
 #include "files/inifile.h"
 #include "words/language.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,29 @@ std::string SettingsFilePath();
 // that is missing or cannot be read is an empty document, so every key
 // takes its default.
 TIniFile ReadSettingsFile(const std::string& APath);
+
+// One key of section "MAIN" and the value to write for it.
+struct TSettingsValue
+{
+    std::u16string_view Key;
+    std::u16string Value;
+};
+
+// How writing settings went.
+struct TSettingsWrite
+{
+    bool bAllWritten = true;
+    // A file in Windows-1252 that could not hold a value was converted to
+    // UTF-8, which holds every value and which every reader of it reads.
+    bool bConvertedToUtf8 = false;
+};
+
+// Writes each of AValues into the settings file at APath, one key at a time
+// and each changing only its key's line, holding the file's lock throughout,
+// so that keys another running copy writes meanwhile are kept. One key
+// failing does not keep the others from the file. Throws EFileBusyError
+// naming APath, with nothing written, when another copy keeps the file busy.
+TSettingsWrite WriteSettings(const std::string& APath, std::span<const TSettingsValue> AValues);
 
 // The section that holds every setting, the key that names a word list
 // other than the system's, and the key of the words' language.

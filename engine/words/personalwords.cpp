@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/personalwords.h"
 
+#include "files/filedescriptor.h"
 #include "files/fileerror.h"
+#include "files/filelock.h"
 #include "files/filereading.h"
 #include "files/safefile.h"
 #include "files/textencoding.h"
@@ -9,9 +11,13 @@
 #include "letters/casefold.h"
 #include "letters/tally.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -25,10 +31,48 @@ void CreateFolderOf(const std::string& APath)
         throw EFCreateError(APath, Error.value());
 }
 
+// Appends ABytes with one write, so that a reader never sees half a line of
+// another copy's, after the first AKeep bytes of the file (nothing when there
+// was no file); a write that fails part way is cut off again, so that no
+// half word is left behind for the next start to read.
+void AppendBytes(const std::string& APath, std::optional<off_t> AKeep, std::string_view ABytes)
+{
+    // Not blocking, in case a FIFO has taken the list's place meanwhile.
+    TFd Fd(::open(APath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0666));
+    struct stat Info;
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Info) != 0)
+        throw EFCreateError(APath, errno);
+    if (!S_ISREG(Info.st_mode))
+        throw EFCreateError(APath, EOPNOTSUPP);
+    if (AKeep && Info.st_size > *AKeep && ::ftruncate(Fd.Get(), *AKeep) != 0)
+        throw EFCreateError(APath, errno);
+    int Error = 0;
+    for (std::string_view Rest = ABytes; !Rest.empty() && Error == 0;) {
+        const ssize_t Written = ::write(Fd.Get(), Rest.data(), Rest.size());
+        if (Written > 0)
+            Rest.remove_prefix(static_cast<std::size_t>(Written));
+        else if (Written == 0 || errno != EINTR)
+            Error = Written == 0 ? ENOSPC : errno;
+    }
+    if (Error == 0 && ::fsync(Fd.Get()) != 0)
+        Error = errno;
+    if (Error == 0)
+        return;
+    // Cutting back only frees room, so it works on a full disk too.
+    if (!AKeep)
+        ::unlink(APath.c_str());
+    else if (::ftruncate(Fd.Get(), *AKeep) != 0)
+        Error = errno;
+    throw EFCreateError(APath, Error);
+}
+
 void AppendLine(const std::string& APath, std::u16string_view ALine)
 {
     CreateFolderOf(APath);
-    const std::string Old = ReadFileIfExists(APath).value_or(std::string());
+    const TFileLock Lock(APath);
+    const std::optional<std::string> Existing = ReadFileIfExists(APath);
+    const std::string Old = Existing.value_or(std::string());
     // An empty or new file is started in UTF-8, as the lists are read.
     const TTextEncoding Encoding = Old.empty() ? TTextEncoding::teUtf8 : DetectTextEncoding(Old);
     const std::u16string OldText = DecodeText(Old);
@@ -39,7 +83,13 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
         Added += LineEnd;
     Added += ALine;
     Added += LineEnd;
-    WriteFileAtomically(APath, Old + EncodeTextAs(Added, Encoding));
+    // A stray odd byte at the end of UTF-16 is no text, and the line after
+    // it would be read a byte out of step; it goes.
+    std::optional<off_t> Keep;
+    if (Existing)
+        Keep = static_cast<off_t>(
+            Encoding == TTextEncoding::teUtf16Le ? Old.size() & ~std::size_t{1} : Old.size());
+    AppendBytes(APath, Keep, EncodeTextAs(Added, Encoding));
 }
 
 // The lines of ABody, the bytes after the mark of a text in AEncoding, each
@@ -119,6 +169,7 @@ std::vector<TPersonalLine> PersonalLines(const std::string& APath)
 
 bool RemovePersonalLine(const std::string& APath, const TPersonalLine& ALine)
 {
+    const TFileLock Lock(APath);
     const std::optional<std::string> File = ReadFileIfExists(APath);
     if (!File)
         return false;

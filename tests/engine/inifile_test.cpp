@@ -142,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[T]\nK=1\n[S]\nA=1\nK=v\n"},
         TWriteCase{"CommentedOutKeyUntouched", "[S]\n;K=1\n", u"S", u"K", u"v", "[S]\nK=v\n;K=1\n"},
         TWriteCase{"CrOnly", "[S]\rA=1\r", u"S", u"K", u"v", "[S]\rA=1\rK=v\r"},
+        // Without their quotes these would read back trimmed or unquoted.
+        TWriteCase{"BlanksAtTheEndsQuoted", "[S]\nK=1\n", u"S", u"K", u" a b\t",
+                   "[S]\nK=\" a b\t\"\n"},
+        TWriteCase{"QuotesAtBothEndsQuoted", "", u"S", u"K", u"\"a\"", "[S]\nK=\"\"a\"\"\n"},
+        TWriteCase{"OneQuoteAsItStands", "", u"S", u"K", u"\"a", "[S]\nK=\"a\n"},
         TWriteCase{"LineEndOfTheFirstBreak", "[T]\r\nA=1\nB=2", u"S", u"K", u"v",
                    "[T]\r\nA=1\nB=2\r\n[S]\r\nK=v\r\n"}),
     CaseName);
@@ -153,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "[Citt\xC3\xA0]\nPerch\xC3\xA9=s\xC3\xAC\n"},
                     TWriteCase{"Windows1252", "[Citt\xE0]\nK=a\n", u"citt\u00E0", u"K",
                                u"\u20AC\u00E8", "[Citt\xE0]\nK=\x80\xE8\n"},
+                    // Every character kept, none as "?": the file becomes UTF-8.
+                    TWriteCase{"Windows1252CannotHoldTheValue", "; perch\xE8\n[S]\nK=a\n", u"S",
+                               u"K", u"/home/\u0142ucja/s\u0142owa.txt",
+                               "; perch\xC3\xA8\n[S]\nK=/home/\xC5\x82ucja/s\xC5\x82owa.txt\n"},
+                    TWriteCase{"Windows1252CannotHoldTheSection", "[S]\nK=\xE8\n", u"\u4E2D", u"K",
+                               u"v", "[S]\nK=\xC3\xA8\n[\xE4\xB8\xAD]\nK=v\n"},
+                    // Without its one byte that is not UTF-8, "\xC3\xA8" would read as
+                    // one letter instead of two.
+                    TWriteCase{"Windows1252ThatWouldReadAsUtf8", "; \xC3\xA8\n[S]\nK=\xE8\n", u"S",
+                               u"K", u"a", "; \xC3\x83\xC2\xA8\n[S]\nK=a\n"},
                     TWriteCase{"DamagedUtf8AfterTheMarkKeptOnOtherLines",
                                "\xEF\xBB\xBF; \xE8\n[S]\nK=1\n", u"S", u"K", u"2",
                                "\xEF\xBB\xBF; \xE8\n[S]\nK=2\n"},

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "childprocess.h"
 #include "files/fileerror.h"
 #include "tempfolder.h"
 #include "words/personalwords.h"
 #include "words/wordlist.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -57,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         TAppendCase{"LastLineWithoutEnd", "arco", u"casa", true, "arco\n-casa\n"},
         TAppendCase{"CrLfKept", "arco\r\nroma", u"casa", false, "arco\r\nroma\r\ncasa\r\n"},
         TAppendCase{"Windows1252Kept", "citt\xE0\n", u"perché", false, "citt\xE0\nperch\xE9\n"},
+        TAppendCase{"Utf16LeStrayByteAtTheEndDropped", Utf16Le(u"arco\r\n") + "x", u"tè", false,
+                    Utf16Le(u"arco\r\nt\u00E8\r\n")},
         TAppendCase{"Utf8MarkKept",
                     "\xEF\xBB\xBF"
                     "arco\n",
@@ -261,5 +271,133 @@ TEST(PersonalWordsTest, ARemovedExclusionNoLongerActs)
     ASSERT_EQ(List.Words().size(), 1u);
     EXPECT_EQ(List.Words()[0].Text, u"casa");
 }
+
+std::u16string Numbered(char16_t APrefix, int ANumber)
+{
+    const std::string Digits = std::to_string(ANumber);
+    return APrefix + std::u16string(Digits.begin(), Digits.end());
+}
+
+std::vector<std::string> LinesOfFile(const std::string& APath)
+{
+    std::istringstream Stream(ReadBytes(APath));
+    std::vector<std::string> Lines;
+    for (std::string Line; std::getline(Stream, Line);)
+        Lines.push_back(Line);
+    return Lines;
+}
+
+// Two running copies, one adding words and one excluding others, each as
+// fast as it can: every line of both is there, whole and once.
+TEST(PersonalWordsTest, TwoCopiesChangingTheListAtOnceLoseNoLine)
+{
+    constexpr int Rounds = 200;
+    TTempFolder Folder;
+    const std::string Path = Folder.File(".verbanto/parole.txt");
+    ASSERT_TRUE(RunAtOnce(2, [&](int ACopy) {
+        try {
+            for (int I = 0; I < Rounds; ++I)
+                if (ACopy == 0)
+                    AddPersonalWord(Path, Numbered(u'a', I));
+                else
+                    ExcludePersonalWord(Path, Numbered(u'b', I));
+        } catch (const EFileError&) {
+            return 1;
+        }
+        return 0;
+    }));
+    std::vector<std::string> Lines = LinesOfFile(Path);
+    std::vector<std::string> Expected;
+    for (int I = 0; I < Rounds; ++I) {
+        Expected.push_back("a" + std::to_string(I));
+        Expected.push_back("-b" + std::to_string(I));
+    }
+    std::sort(Lines.begin(), Lines.end());
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Lines.size(), Expected.size()) << "lines kept of those written";
+    EXPECT_EQ(Lines, Expected);
+}
+
+uint64_t FreeBytes(const std::filesystem::path& AFolder)
+{
+    struct statvfs Info;
+    return ::statvfs(AFolder.c_str(), &Info) == 0 ? Info.f_bavail * Info.f_bsize : 0;
+}
+
+struct TFailedAppendCase
+{
+    const char* Name;
+    std::optional<std::string> Old; // nothing: no list yet
+    bool bFullDisk;                 // else a limit on the size of files
+};
+
+std::ostream& operator<<(std::ostream& AStream, const TFailedAppendCase& ACase)
+{
+    return AStream << ACase.Name;
+}
+
+class PersonalWordsFailedAppendTest : public testing::TestWithParam<TFailedAppendCase>
+{
+};
+
+// A limit that lets three bytes of the line through makes the write fall
+// short, as a disk does that fills up during it; a full disk takes none.
+TEST_P(PersonalWordsFailedAppendTest, LeavesTheListAsItWas)
+{
+    const TFailedAppendCase& Case = GetParam();
+    TTempFolder Folder;
+    const std::filesystem::path Mount = Folder.Path() / "small";
+    std::filesystem::create_directory(Mount);
+    std::optional<TSmallFileSystem> Small;
+    if (Case.bFullDisk) {
+        Small.emplace(Mount, "64k");
+        if (!Small->Active())
+            GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    }
+    const std::string Path = (Mount / "parole.txt").string();
+    if (Case.Old)
+        WriteBytes(Path, *Case.Old);
+    if (Case.bFullDisk) {
+        WriteBytes((Mount / "filler").string(), std::string(FreeBytes(Mount), 'x'));
+        if (FreeBytes(Mount) != 0)
+            GTEST_SKIP() << "this tmpfs does not count its room in pages";
+    }
+    const TProgramResult Result = RunInChild([&] {
+        if (!Case.bFullDisk) {
+            // Past the limit a write fails with EFBIG instead of killing us.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t Limit = Case.Old.value_or(std::string()).size() + 3;
+            const struct rlimit Small = {Limit, Limit};
+            if (::setrlimit(RLIMIT_FSIZE, &Small) != 0)
+                return 2;
+        }
+        try {
+            AddPersonalWord(Path, u"parola");
+        } catch (const EFCreateError& Error) {
+            std::fputs(Error.what(), stderr);
+            return std::string(Error.what()).find(Path) == std::string::npos ? 3 : 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(Result.ExitStatus, 0) << Result.Errors;
+    if (Case.Old)
+        EXPECT_EQ(ReadBytes(Path), *Case.Old);
+    else
+        EXPECT_FALSE(std::filesystem::exists(Path));
+}
+
+// A list of one whole page, so the next byte needs a page the disk has not.
+const std::string OnePage =
+    "arco\n" + std::string(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) - 6, 'x') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PersonalWordsFailedAppendTest,
+    testing::Values(TFailedAppendCase{"FileSizeLimit", std::string("arco\n"), false},
+                    TFailedAppendCase{"FileSizeLimitNewList", std::nullopt, false},
+                    TFailedAppendCase{"FullDisk", OnePage, true},
+                    TFailedAppendCase{"FullDiskNewList", std::nullopt, true}),
+    [](const testing::TestParamInfo<TFailedAppendCase>& AInfo) {
+        return std::string(AInfo.param.Name);
+    });
 
 } // namespace

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "childprocess.h"
 #include "environment.h"
+#include "files/fileerror.h"
 #include "settings/settingsfile.h"
 #include "tempfolder.h"
 #include "words/wordlist.h"
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -77,6 +80,65 @@ TEST(ConfiguredWordListTest, UnreadableSettingsNameTheSystemsList)
     EXPECT_EQ(ConfiguredLanguage(), TLanguage::lgItalian);
     EXPECT_EQ(ConfiguredWordListPath(TLanguage::lgItalian), SystemWordListPath);
     EXPECT_EQ(ConfiguredWordListPath(TLanguage::lgEnglish), English);
+}
+
+std::u16string Ascii16(const std::string& AText)
+{
+    return std::u16string(AText.begin(), AText.end());
+}
+
+// Two running copies write keys of their own into one settings file, one
+// key at a time as the program does: every key of both is there after.
+TEST(WriteSettingsTest, TwoCopiesWritingAtOnceLoseNoKey)
+{
+    constexpr int Rounds = 200;
+    TTempFolder Folder;
+    const std::string Path = Folder.File("verbanto.ini");
+    WriteBytes(Path, "; perch\xE8\n[MAIN]\nWORDLIST=/lista.txt\n");
+    auto KeyOf = [](int ACopy, int ARound) {
+        return Ascii16((ACopy == 0 ? "FORM" : "PANEL") + std::to_string(ARound));
+    };
+    ASSERT_TRUE(RunAtOnce(2, [&](int ACopy) {
+        for (int I = 0; I < Rounds; ++I) {
+            const std::u16string Key = KeyOf(ACopy, I);
+            const TSettingsValue Value[] = {{Key, Ascii16(std::to_string(I))}};
+            try {
+                if (!WriteSettings(Path, Value).bAllWritten)
+                    return 1;
+            } catch (const EFileError&) {
+                return 1;
+            }
+        }
+        return 0;
+    }));
+    const TIniFile Settings = ReadSettingsFile(Path);
+    int Lost = 0;
+    for (int Copy = 0; Copy < 2; ++Copy)
+        for (int I = 0; I < Rounds; ++I)
+            Lost += Settings.ReadString(SettingsSection, KeyOf(Copy, I), u"lost") == u"lost";
+    EXPECT_EQ(Lost, 0) << "keys lost of " << 2 * Rounds;
+    EXPECT_EQ(WordListSetting(Settings), u"/lista.txt");
+    EXPECT_TRUE(ReadBytes(Path).starts_with("; perch\xE8\n[MAIN]\n")) << "still Windows-1252";
+}
+
+// A value the file's encoding cannot hold makes the file UTF-8, and says so.
+TEST(WriteSettingsTest, AValueThatWindows1252CannotHoldConvertsTheFile)
+{
+    TTempFolder Folder;
+    const std::string Path = Folder.File("verbanto.ini");
+    WriteBytes(Path, "; perch\xE8\n[MAIN]\nFONTSIZE=2\n");
+    const TSettingsValue Fits[] = {{WordListKey, u"/home/zoë/città.txt"}};
+    EXPECT_FALSE(WriteSettings(Path, Fits).bConvertedToUtf8);
+    EXPECT_EQ(ReadBytes(Path),
+              "; perch\xE8\n[MAIN]\nFONTSIZE=2\nWORDLIST=/home/zo\xEB/citt\xE0.txt\n");
+    const TSettingsValue DoesNotFit[] = {{LanguageKey, u"en"},
+                                         {WordListKey, u"/home/łucja/słowa.txt"}};
+    const TSettingsWrite Written = WriteSettings(Path, DoesNotFit);
+    EXPECT_TRUE(Written.bAllWritten);
+    EXPECT_TRUE(Written.bConvertedToUtf8);
+    EXPECT_EQ(ReadBytes(Path), "; perch\xC3\xA8\n[MAIN]\nFONTSIZE=2\n"
+                               "WORDLIST=/home/\xC5\x82ucja/s\xC5\x82owa.txt\nLINGUA=en\n");
+    EXPECT_EQ(WordListSetting(ReadSettingsFile(Path)), u"/home/łucja/słowa.txt");
 }
 
 } // namespace

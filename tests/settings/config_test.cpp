@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
 #include "environment.h"
+#include "files/filelock.h"
 #include "tempfolder.h"
 
 #include <QFile>
@@ -500,12 +501,37 @@ INSTANTIATE_TEST_SUITE_P(
                       u"/home/zoë/città.txt",
                       "; perch\xE8\n[MAIN]\nWORDLIST=/home/zo\xEB/citt\xE0.txt\nCOLORVOWELS=1\n"
                       "COLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\nFONTSIZE=0\n"},
+        // Not "?" for the letters Windows-1252 lacks: the file becomes UTF-8.
+        TWordListCase{"Windows1252BecomesUtf8", "; perch\xE8\n[MAIN]\nWORDLIST=/vecchia.txt\n",
+                      u"/home/łucja/słowa.txt",
+                      "; perch\xC3\xA8\n[MAIN]\nWORDLIST=/home/\xC5\x82ucja/s\xC5\x82owa.txt\n"
+                      "COLORVOWELS=1\nCOLORCONSONANTS=2\nCOLOREXCESS=3\nALLOWEXCESS=0\n"
+                      "FONTSIZE=0\n"},
         TWordListCase{"Utf16Le", Utf16Le(u"; \u4E2D\r\n[Main]\r\nWordList=\r\n"),
                       u"/home/zoë/词典.txt",
                       Utf16Le(u"; \u4E2D\r\n[Main]\r\nWordList=/home/zoë/词典.txt\r\n"
                               u"COLORVOWELS=1\r\nCOLORCONSONANTS=2\r\nCOLOREXCESS=3\r\n"
                               u"ALLOWEXCESS=0\r\nFONTSIZE=0\r\n")}),
     CaseName);
+
+// The user is told, once, after the options took effect.
+TEST_F(ConfigTest, AConversionToUtf8IsAnnouncedWithTheFile)
+{
+    WriteIni("; perch\xE8\n[MAIN]\n");
+    TConfig C(FileName);
+    std::vector<std::string> Events;
+    C.OnConfigChanged = [&](TConfig&) { Events.push_back("changed"); };
+    QObject::connect(&C, &TConfig::ConvertedToUtf8,
+                     [&](const QString& AMessage) { Events.push_back(AMessage.toStdString()); });
+    C.StoreOptions({1, 2, 3, false, 0, QStringLiteral("/home/zoë/città.txt")});
+    C.StoreOptions({1, 2, 3, false, 0, QStringLiteral("/home/łucja/słowa.txt")});
+    C.StoreOptions({1, 2, 3, false, 0, QStringLiteral("/home/łucja/słowa.txt")});
+    const std::string Message = "Il file delle impostazioni \"" + Folder.File("verbanto.ini") +
+                                "\" è stato convertito in UTF-8, perché la sua codifica non "
+                                "poteva contenere le impostazioni scelte.";
+    EXPECT_EQ(Events, (std::vector<std::string>{"changed", "changed", Message, "changed"}));
+    EXPECT_EQ(C.ConvertedMessage().toStdString(), Message);
+}
 
 struct TReadCase
 {
@@ -689,6 +715,24 @@ INSTANTIATE_TEST_SUITE_P(
             StoreGrowingVowels,
             "COLORVOWELS=1\nCOLORCONSONANTS=1\nCOLOREXCESS=5\nALLOWEXCESS=1\nFONTSIZE=2\n", 1}),
     CaseName);
+
+// Another copy that keeps the file's lock makes the save fail after a while,
+// saying why, with nothing written.
+TEST_F(ConfigTest, AFileKeptBusyByAnotherCopyIsAFailedWriteThatSaysWhy)
+{
+    WriteIni("[MAIN]\nFORMWIDTH=1\n");
+    TConfig C(FileName);
+    C.SetFormWidth(700);
+    const TFileLock Held(FileName.toStdString());
+    try {
+        C.SaveForm();
+        FAIL() << "written";
+    } catch (const EConfigWriteError& Error) {
+        EXPECT_EQ(std::string(Error.what()), "Unable to write to " + Folder.File("verbanto.ini") +
+                                                 ". " + EFileBusyError::Reason);
+    }
+    EXPECT_EQ(IniOnDisk(), "[MAIN]\nFORMWIDTH=1\n");
+}
 
 // Root ignores permission bits, so the folder is made immutable instead.
 // The options still reach the window, whose colours then match the fields.

@@ -53,6 +53,36 @@ TProgramResult RunInChild(const std::function<int()>& ABody)
     return Result;
 }
 
+bool RunAtOnce(int ACount, const std::function<int(int)>& ABody)
+{
+    // Each child waits until the pipe closes, so none has a head start.
+    int Start[2];
+    if (::pipe2(Start, O_CLOEXEC) != 0)
+        return false;
+    std::vector<pid_t> Children;
+    for (int I = 0; I < ACount; ++I) {
+        const pid_t Pid = ::fork();
+        if (Pid == 0) {
+            RedirectOutputs(-1);
+            ::close(Start[1]);
+            char Byte;
+            while (::read(Start[0], &Byte, 1) > 0) {
+            }
+            ::_exit(ABody(I));
+        }
+        Children.push_back(Pid);
+    }
+    ::close(Start[0]);
+    ::close(Start[1]);
+    bool bAllPassed = true;
+    for (const pid_t Pid : Children) {
+        int Status = 0;
+        bAllPassed = Pid > 0 && ::waitpid(Pid, &Status, 0) == Pid && WIFEXITED(Status) &&
+                     WEXITSTATUS(Status) == 0 && bAllPassed;
+    }
+    return bAllPassed;
+}
+
 TProgramResult RunProgram(const std::vector<std::string>& AArgv)
 {
     return RunInChild([&AArgv] { return Exec(AArgv); });

@@ -17,6 +17,11 @@ struct TProgramResult
 // output dropped.
 TProgramResult RunInChild(const std::function<int()>& ABody);
 
+// Runs ABody(0) to ABody(ACount - 1) in as many child processes at once,
+// started together, and waits for them; true when every one returned 0.
+// Their outputs are dropped.
+bool RunAtOnce(int ACount, const std::function<int(int)>& ABody);
+
 // Runs AArgv (the program is looked up in PATH) as RunInChild does.
 TProgramResult RunProgram(const std::vector<std::string>& AArgv);
 

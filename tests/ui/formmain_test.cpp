@@ -60,6 +60,7 @@ private slots:
     void MissingCommandLineDocumentIsReported();
     void ClosingWritesTheGeometry();
     void AcceptedOptionsApplyAtOnce();
+    void SettingsMadeUtf8AreAnnounced();
     void OptionsDialogRoundTrip_data();
     void OptionsDialogRoundTrip();
 };
@@ -592,6 +593,24 @@ void FormMainTest::AcceptedOptionsApplyAtOnce()
     QCOMPARE(Editor()->textCursor().selectionStart(), 0);
     QCOMPARE(Editor()->textCursor().selectionEnd(), 1);
     QCOMPARE(Engine().Changed(), Changed);
+}
+
+// A word list whose name Windows-1252 cannot hold turns the settings file
+// into UTF-8; the user is told, once.
+void FormMainTest::SettingsMadeUtf8AreAnnounced()
+{
+    WriteBytes(SettingsFile().toStdString(), "; perch\xE8\n[MAIN]\n");
+    Start();
+    const QString List = File("s\xC5\x82owa.txt");
+    WriteBytes(List.toStdString(), "arco\n");
+    TConfigOptions Options = FConfig->Options();
+    Options.WordList = List;
+    FConfig->StoreOptions(Options);
+    QCOMPARE(FDialogs->Messages, QStringList{FConfig->ConvertedMessage()});
+    QVERIFY(FDialogs->Messages.at(0).contains(SettingsFile()));
+    QVERIFY(FDialogs->Errors.isEmpty());
+    FConfig->StoreOptions(Options);
+    QCOMPARE(FDialogs->Messages.size(), 1);
 }
 
 void FormMainTest::OptionsDialogRoundTrip_data()

@@ -284,6 +284,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     FNormalizeSpaces.setPattern(QStringLiteral("\\s+"));
     // Connected to this window, so they go with it; the settings outlive it.
     connect(&FConfig, &TConfig::OptionsChanged, this, &TFormMain::ConfigChanged);
+    connect(&FConfig, &TConfig::ConvertedToUtf8, this,
+            [this](const QString& AMessage) { FDialogs.ShowMessage(this, AMessage); });
     panData->ApplySettings(FConfig.Options());
     panWords->SetExcessColor(ToQColor(FConfig.ColorExcess()));
     chkAllowExcess->setChecked(FConfig.AllowExcess());
