@@ -8,6 +8,7 @@
 #include "letters/blanks.h"
 #include "letters/casefold.h"
 #include "letters/tally.h"
+#include "words/listtext.h"
 
 #include <filesystem>
 #include <optional>
@@ -30,8 +31,8 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
     CreateFolderOf(APath);
     const std::string Old = ReadFileIfExists(APath).value_or(std::string());
     // An empty or new file is started in UTF-8, as the lists are read.
-    const TTextEncoding Encoding = Old.empty() ? TTextEncoding::teUtf8 : DetectTextEncoding(Old);
-    const std::u16string OldText = DecodeText(Old);
+    const TTextEncoding Encoding = Old.empty() ? TTextEncoding::teUtf8 : DetectListEncoding(Old);
+    const std::u16string OldText = DecodeListText(Old);
     const std::u16string_view LineEnd =
         OldText.find(u"\r\n") != std::u16string::npos ? u"\r\n" : u"\n";
     std::u16string Added;
@@ -42,24 +43,6 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
     WriteFileAtomically(APath, Old + EncodeTextAs(Added, Encoding));
 }
 
-// The lines of ABody, the bytes after the mark of a text in AEncoding, each
-// with its line end as the file holds it: a removal puts the others back
-// byte for byte.
-std::vector<std::string_view> LinesOf(std::string_view ABody, TTextEncoding AEncoding)
-{
-    const std::size_t Unit = AEncoding == TTextEncoding::teUtf16Le ? 2 : 1;
-    std::vector<std::string_view> Lines;
-    std::size_t Start = 0;
-    for (std::size_t I = 0; I + Unit <= ABody.size(); I += Unit)
-        if (ABody[I] == '\n' && (Unit == 1 || ABody[I + 1] == '\0')) {
-            Lines.push_back(ABody.substr(Start, I + Unit - Start));
-            Start = I + Unit;
-        }
-    if (Start < ABody.size())
-        Lines.push_back(ABody.substr(Start));
-    return Lines;
-}
-
 // What a line does, trimmed as the word lists trim it; nothing for a line
 // without a word.
 std::optional<TPersonalLine> ParseLine(std::u16string_view AText)
@@ -67,7 +50,7 @@ std::optional<TPersonalLine> ParseLine(std::u16string_view AText)
     const std::u16string_view Line = TrimBlanks(AText);
     const bool bExcluded = Line.starts_with(u'-');
     const std::u16string_view Word = bExcluded ? TrimBlanks(Line.substr(1)) : Line;
-    if (TallyOf(Word) == TLetters())
+    if (HoldsControl(Line) || TallyOf(Word) == TLetters())
         return std::nullopt;
     return TPersonalLine{std::u16string(Word), bExcluded};
 }
@@ -81,10 +64,10 @@ bool SaysTheSame(const TPersonalLine& ALine, bool bExcluded, std::u16string_view
 // what the line does.
 template <typename TVisit> void ForEachListLine(std::string_view AFile, TVisit AVisit)
 {
-    const TTextEncoding Encoding = DetectTextEncoding(AFile);
+    const TTextEncoding Encoding = DetectListEncoding(AFile);
     for (const std::string_view Line :
-         LinesOf(AFile.substr(ByteOrderMark(Encoding).size()), Encoding))
-        AVisit(Line, ParseLine(DecodeTextAs(Line, Encoding)));
+         ListLines(AFile.substr(ByteOrderMark(Encoding).size()), Encoding))
+        AVisit(Line, ParseLine(DecodeListLine(Line, Encoding)));
 }
 
 } // namespace
@@ -102,10 +85,13 @@ void ExcludePersonalWord(const std::string& APath, std::u16string_view AWord)
 std::vector<TPersonalLine> PersonalLines(const std::string& APath)
 {
     const std::optional<std::string> File = ReadFileIfExists(APath);
+    return File ? PersonalLinesOf(*File) : std::vector<TPersonalLine>();
+}
+
+std::vector<TPersonalLine> PersonalLinesOf(std::string_view AFile)
+{
     std::vector<TPersonalLine> Result;
-    if (!File)
-        return Result;
-    ForEachListLine(*File, [&](std::string_view, const std::optional<TPersonalLine>& ALine) {
+    ForEachListLine(AFile, [&](std::string_view, const std::optional<TPersonalLine>& ALine) {
         if (!ALine)
             return;
         const std::u16string Folded = FoldCase(ALine->Word);
@@ -123,7 +109,7 @@ bool RemovePersonalLine(const std::string& APath, const TPersonalLine& ALine)
     if (!File)
         return false;
     const std::u16string Folded = FoldCase(ALine.Word);
-    std::string Kept(ByteOrderMark(DetectTextEncoding(*File)));
+    std::string Kept(ByteOrderMark(DetectListEncoding(*File)));
     bool bRemoved = false;
     ForEachListLine(*File, [&](std::string_view ABytes, const std::optional<TPersonalLine>& ASaid) {
         if (ASaid && SaysTheSame(*ASaid, ALine.bExcluded, Folded))
