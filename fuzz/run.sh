@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the document reader for SECONDS (default 600) from the seed corpus.
+# Fuzzes the document reader for SECONDS (default 600) from the seed corpus,
+# or TARGET (wordlist, personallist) from its own under fuzz/corpus/TARGET.
 # New inputs go to build/fuzz/corpus; crashes to fuzz/crashes, where the test
-# suite replays them.
+# suite replays them. Usage: run.sh [SECONDS] [TARGET]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds=${1:-600}
+target=${2:-document}
+seeds=fuzz/corpus
+[ "$target" = document ] || seeds=fuzz/corpus/$target
 bash tools/install-deps.sh
 cmake --preset fuzz
 cmake --build --preset fuzz
-mkdir -p build/fuzz/corpus
-exec build/fuzz/fuzz/document_fuzz -max_total_time="$seconds" -max_len=4096 \
-    -artifact_prefix=fuzz/crashes/ -print_final_stats=1 build/fuzz/corpus fuzz/corpus
+found=build/fuzz/corpus
+crashes=fuzz/crashes/
+[ "$target" = document ] || { found=build/fuzz/corpus-$target; crashes=fuzz/crashes/$target/; }
+mkdir -p "$found"
+exec "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
+    -artifact_prefix="$crashes" -print_final_stats=1 "$found" "$seeds"
