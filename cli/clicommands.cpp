@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <istream>
 #include <memory>

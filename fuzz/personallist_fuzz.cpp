@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     static const std::string Path = ListPath();
     std::string Failed;
     try {
-        Failed =
-            listchecks::CheckPersonalList({reinterpret_cast<const char*>(AData), ASize}, Path);
+        Failed = listchecks::CheckPersonalList({reinterpret_cast<const char*>(AData), ASize}, Path);
     } catch (const EFileError& Error) {
         Failed = Error.what();
     }

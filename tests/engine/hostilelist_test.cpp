@@ -73,19 +73,17 @@ TEST(HostileListTest, WordsAppendedToAnOddUtf16PersonalListAreRead)
         AddPersonalWord(Path, u"roma");
         ExcludePersonalWord(Path, u"mare");
         AddPersonalWord(Path, u"sole");
-        EXPECT_EQ(PersonalLines(Path), (std::vector<TPersonalLine>{{u"casa", false},
-                                                                   {u"roma", false},
-                                                                   {u"mare", true},
-                                                                   {u"sole", false}}));
+        EXPECT_EQ(PersonalLines(Path),
+                  (std::vector<TPersonalLine>{
+                      {u"casa", false}, {u"roma", false}, {u"mare", true}, {u"sole", false}}));
         TWordList List;
         List.Add(u"mare", false);
         List.AddPersonalFile(Path);
         EXPECT_EQ(Texts(List), (std::vector<std::u16string>{u"casa", u"roma", u"sole"}));
 
         EXPECT_TRUE(RemovePersonalLine(Path, {u"roma", false}));
-        EXPECT_EQ(PersonalLines(Path), (std::vector<TPersonalLine>{{u"casa", false},
-                                                                   {u"mare", true},
-                                                                   {u"sole", false}}));
+        EXPECT_EQ(PersonalLines(Path), (std::vector<TPersonalLine>{
+                                           {u"casa", false}, {u"mare", true}, {u"sole", false}}));
     }
 }
 

@@ -115,8 +115,7 @@ class PersonalListReplayTest : public testing::TestWithParam<std::string>
 TEST_P(PersonalListReplayTest, KeepsEveryWordAppended)
 {
     TTempFolder Folder;
-    EXPECT_EQ(listchecks::CheckPersonalList(InputBytes(GetParam()), Folder.File("parole.txt")),
-              "");
+    EXPECT_EQ(listchecks::CheckPersonalList(InputBytes(GetParam()), Folder.File("parole.txt")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PersonalListReplayTest,

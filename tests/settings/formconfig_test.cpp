@@ -631,8 +631,9 @@ void FormConfigTest::WordCountText()
     QFETCH(qulonglong, Words);
     QFETCH(qulonglong, Dropped);
     QFETCH(QString, Expected);
-    QCOMPARE(::WordCountText({static_cast<std::size_t>(Words), {}, static_cast<std::size_t>(Dropped)}),
-             Expected);
+    QCOMPARE(
+        ::WordCountText({static_cast<std::size_t>(Words), {}, static_cast<std::size_t>(Dropped)}),
+        Expected);
     const QString Error = QStringLiteral("Cannot open file \"/x\". No such file or directory");
     QCOMPARE(::WordCountText({std::nullopt, Error}), Error);
 }

@@ -54,7 +54,8 @@ inline std::vector<THostileList> HostileLists()
     return {
         {"Utf16LittleEndian", LeMark + Le("casa\r\nroma\r\n"), {u"casa", u"roma"}},
         {"Utf16BigEndian", BeMark + Be("casa\nroma\n"), {u"casa", u"roma"}},
-        {"Utf16BigEndianWithAccents", BeMark + "\0m\0a\0r\0e\0\n\0c\0a\0r\x00\xE8\0\n"s,
+        {"Utf16BigEndianWithAccents",
+         BeMark + "\0m\0a\0r\0e\0\n\0c\0a\0r\x00\xE8\0\n"s,
          {u"mare", u"carè"}},
         {"Utf16BigEndianCrAlone", BeMark + Be("casa\rroma\r"), {u"casa", u"roma"}},
         {"NulInsideAWord", "casa\nro\0ma\nmare\n"s, {u"casa", u"mare"}, 1},
@@ -63,7 +64,8 @@ inline std::vector<THostileList> HostileLists()
          "ca\tsa\nro\x1Bma\nma\x7Fre\nso\xC2\x85le\ncasa \t\nsole\n",
          {u"casa", u"sole"},
          4},
-        {"Utf16WithNul", LeMark + Le("casa\nro") + "\0\0"s + Le("ma\nsole\n"),
+        {"Utf16WithNul",
+         LeMark + Le("casa\nro") + "\0\0"s + Le("ma\nsole\n"),
          {u"casa", u"sole"},
          1},
         {"CrAlone", "casa\rroma\rmare", {u"casa", u"roma", u"mare"}},
@@ -72,15 +74,18 @@ inline std::vector<THostileList> HostileLists()
         {"BlankCrLfLinesAreNoneDropped", "\r\n\r\n\rcasa\r\n\r\n", {u"casa"}},
         // An older release appended to a UTF-16 list that had lost a byte:
         // everything after it stands one byte out of step.
-        {"Utf16OddStrayByteThenAppended", LeMark + Le("casa\n") + "\x73" + Le("roma\nmare\n"),
+        {"Utf16OddStrayByteThenAppended",
+         LeMark + Le("casa\n") + "\x73" + Le("roma\nmare\n"),
          {u"casa", u"roma", u"mare"}},
         {"Utf16OddStrayByteAfterALineWithoutEnd",
          LeMark + Le("casa") + "\x61" + Le("\nroma\n"),
          {u"casa", u"roma"}},
-        {"Utf16OddStrayByteInsideALine", LeMark + Le("ca") + "\x01" + Le("sa\rroma\r\n"),
+        {"Utf16OddStrayByteInsideALine",
+         LeMark + Le("ca") + "\x01" + Le("sa\rroma\r\n"),
          {u"casa", u"roma"}},
         {"Utf16OddStrayByteAtTheEnd", LeMark + Le("casa\nroma") + "\x6D", {u"casa", u"roma"}},
-        {"Utf16BigEndianOddThenAppended", BeMark + Be("casa\n") + "\x00"s + Be("roma\r\n"),
+        {"Utf16BigEndianOddThenAppended",
+         BeMark + Be("casa\n") + "\x00"s + Be("roma\r\n"),
          {u"casa", u"roma"}},
     };
 }

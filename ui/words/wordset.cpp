@@ -6,10 +6,10 @@
 #include "letters/tally.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
+#include "wordlisterror.h"
 #include "words/language.h"
 #include "words/lexicon.h"
 #include "words/personalwords.h"
-#include "wordlisterror.h"
 
 #include <exception>
 
