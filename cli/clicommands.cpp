@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <istream>
 #include <memory>
@@ -30,6 +31,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -325,13 +327,32 @@ TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
     return List;
 }
 
+// The largest of the lists given, else the program's own list: the one to
+// blame when memory runs out on words already read.
+std::string LargestListOf(const TArguments& AArguments, TLanguage ALanguage)
+{
+    if (AArguments.Dictionaries.empty())
+        return ConfiguredWordListPath(ALanguage);
+    const auto SizeOf = [](const std::string& APath) {
+        std::error_code Ignored;
+        return std::filesystem::file_size(APath, Ignored);
+    };
+    return *std::max_element(
+        AArguments.Dictionaries.begin(), AArguments.Dictionaries.end(),
+        [&](const std::string& A, const std::string& B) { return SizeOf(A) < SizeOf(B); });
+}
+
 // The words of the list, ranked with the language's frequencies.
-std::vector<TWord> RankedWordsFor(const TArguments& AArguments)
+std::shared_ptr<const TLexicon> LexiconFor(const TArguments& AArguments)
 {
     const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage();
-    std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
-    ScoreWordsIn(Language, Words);
-    return Words;
+    try {
+        std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
+        ScoreWordsIn(Language, Words);
+        return std::make_shared<const TLexicon>(std::move(Words));
+    } catch (const std::bad_alloc&) {
+        throw EListMemoryError(LargestListOf(AArguments, Language));
+    }
 }
 
 // The letters still free once the attempt is taken from the sentence;
@@ -377,9 +398,9 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
-    const TLexicon Lexicon(RankedWordsFor(Arguments));
+    const std::shared_ptr<const TLexicon> Lexicon = LexiconFor(Arguments);
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
-    const TSentenceView View(Lexicon, Sentence);
+    const TSentenceView View(*Lexicon, Sentence);
     if (!Arguments.bEachLine) {
         PrintWordsThatFit(View, Sentence, TypedAttempt(Arguments), Arguments, Out);
         return;
@@ -480,7 +501,7 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
         true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
         throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
-    const auto Lexicon = std::make_shared<const TLexicon>(RankedWordsFor(Arguments));
+    const std::shared_ptr<const TLexicon> Lexicon = LexiconFor(Arguments);
     const TLetters Sentence = TallyOf(Arguments.Texts[0]);
     TAnagramSearch Search(Lexicon, Sentence);
     TAnagramQuery Query;

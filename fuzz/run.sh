@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the document reader for SECONDS (default 600) from the seed corpus,
-# or with a second argument the INI writer ("iniwrite") or the settings file
-# reader ("settings") from theirs. New inputs go to build/fuzz/corpus; crashes
-# to fuzz/crashes, where the test suite replays them.
+# or with a second argument TARGET (iniwrite, settings, wordlist,
+# personallist) from its own under fuzz/corpus/TARGET. New inputs go to
+# build/fuzz/corpus; crashes to fuzz/crashes, where the test suite replays
+# them.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

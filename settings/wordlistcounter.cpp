@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wordlistcounter.h"
 
-#include "files/fileerror.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
+#include "wordlisterror.h"
 #include "words/wordlist.h"
 
 #include <QLocale>
-#include <new>
 #include <string>
 
 namespace {
@@ -17,13 +16,12 @@ TWordCount CountWords(const std::string& AListPath, const std::string& APersonal
                       TLanguage ALanguage)
 {
     try {
-        return {DefaultWordList(AListPath, APersonalPath, ALanguage).Size(), {}};
-    } catch (const std::bad_alloc&) {
-        return {std::nullopt, QStringLiteral("Out of memory")};
+        const TWordList List = DefaultWordList(AListPath, APersonalPath, ALanguage);
+        return {List.Size(), {}, List.Dropped()};
     } catch (...) {
         // An error that is not the user's goes on to the dialog's thread
         // with the result.
-        return {std::nullopt, QString::fromStdString(UserErrorMessage(std::current_exception()))};
+        return {std::nullopt, WordListErrorText(std::current_exception(), AListPath)};
     }
 }
 
@@ -33,10 +31,16 @@ QString WordCountText(const TWordCount& ACount)
 {
     if (!ACount.Words)
         return ACount.Error;
-    const QString Number =
-        QLocale(QLocale::Italian, QLocale::Italy).toString(static_cast<qulonglong>(*ACount.Words));
-    return *ACount.Words == 1 ? Number + QStringLiteral(" parola letta")
-                              : Number + QStringLiteral(" parole lette");
+    const QLocale Italian(QLocale::Italian, QLocale::Italy);
+    const QString Number = Italian.toString(static_cast<qulonglong>(*ACount.Words));
+    QString Text = *ACount.Words == 1 ? Number + QStringLiteral(" parola letta")
+                                      : Number + QStringLiteral(" parole lette");
+    if (ACount.Dropped == 1)
+        Text += QStringLiteral("; 1 riga scartata perché contiene caratteri di controllo");
+    else if (ACount.Dropped > 1)
+        Text += QStringLiteral("; %1 righe scartate perché contengono caratteri di controllo")
+                    .arg(Italian.toString(static_cast<qulonglong>(ACount.Dropped)));
+    return Text;
 }
 
 TWordListCounter::TWordListCounter(QObject* AParent) : QObject(AParent) {}

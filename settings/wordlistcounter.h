@@ -14,9 +14,12 @@ struct TWordCount
 {
     std::optional<std::size_t> Words;
     QString Error;
+    // Lines left out for their control characters.
+    std::size_t Dropped = 0;
 };
 
-// "116.756 parole lette", or the error.
+// "116.756 parole lette", with the lines left out when there are any, or
+// the error.
 QString WordCountText(const TWordCount& ACount);
 
 // Counts the words of the program's default word set, with the list that a

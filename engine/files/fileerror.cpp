@@ -33,6 +33,12 @@ EDocumentError::EDocumentError(const std::string& APath, const std::string& APro
     : EFileError("Cannot read document \"" + FullPath(APath) + "\": " + AProblem + ".")
 {}
 
+EListMemoryError::EListMemoryError(const std::string& APath)
+    : EFileError("out of memory reading the word list \"" + FullPath(APath) +
+                 "\"; choose a smaller list, or close other programs and try again"),
+      FPath(FullPath(APath))
+{}
+
 std::string UserErrorMessage(const std::exception_ptr& AError)
 {
     try {

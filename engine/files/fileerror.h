@@ -36,6 +36,18 @@ public:
     EDocumentError(const std::string& APath, const std::string& AProblem);
 };
 
+// Memory ran out while a word list was read: the list is too large for the
+// memory there is. Path() is the list, for messages in the user's language.
+class EListMemoryError : public EFileError
+{
+public:
+    explicit EListMemoryError(const std::string& APath);
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
 // The full path that messages name.
 std::string FullPath(const std::string& APath);
 

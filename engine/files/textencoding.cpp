@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::string_view Utf16LeMark = "\xFF\xFE";
+constexpr std::string_view Utf16BeMark = "\xFE\xFF";
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 // 0x80..0x9F; the five bytes Windows-1252 leaves undefined keep their own
@@ -21,13 +22,14 @@ constexpr std::array<char16_t, 32> Windows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::u16string DecodeUtf16Le(std::string_view ABytes)
+std::u16string DecodeUtf16(std::string_view ABytes, bool bBigEndian)
 {
     std::u16string Out;
     Out.reserve(ABytes.size() / 2);
+    const std::size_t LowByte = bBigEndian ? 1 : 0;
     for (std::size_t I = 0; I + 1 < ABytes.size(); I += 2) {
-        const auto Low = static_cast<unsigned char>(ABytes[I]);
-        const auto High = static_cast<unsigned char>(ABytes[I + 1]);
+        const auto Low = static_cast<unsigned char>(ABytes[I + LowByte]);
+        const auto High = static_cast<unsigned char>(ABytes[I + 1 - LowByte]);
         Out.push_back(static_cast<char16_t>(Low | (High << 8)));
     }
     return Out;
@@ -44,13 +46,15 @@ std::u16string DecodeWindows1252(std::string_view ABytes)
     return Out;
 }
 
-std::string EncodeUtf16Le(std::u16string_view AText)
+std::string EncodeUtf16(std::u16string_view AText, bool bBigEndian)
 {
     std::string Out;
     Out.reserve(AText.size() * 2);
     for (const char16_t C : AText) {
-        Out.push_back(static_cast<char>(C & 0xFF));
-        Out.push_back(static_cast<char>(C >> 8));
+        const auto Low = static_cast<char>(C & 0xFF);
+        const auto High = static_cast<char>(C >> 8);
+        Out.push_back(bBigEndian ? High : Low);
+        Out.push_back(bBigEndian ? Low : High);
     }
     return Out;
 }
@@ -95,6 +99,8 @@ std::string_view ByteOrderMark(TTextEncoding AEncoding)
     switch (AEncoding) {
     case TTextEncoding::teUtf16Le:
         return Utf16LeMark;
+    case TTextEncoding::teUtf16Be:
+        return Utf16BeMark;
     case TTextEncoding::teUtf8Marked:
         return Utf8Mark;
     default:
@@ -117,7 +123,8 @@ std::u16string DecodeTextAs(std::string_view ABytes, TTextEncoding AEncoding)
 {
     switch (AEncoding) {
     case TTextEncoding::teUtf16Le:
-        return DecodeUtf16Le(ABytes);
+    case TTextEncoding::teUtf16Be:
+        return DecodeUtf16(ABytes, AEncoding == TTextEncoding::teUtf16Be);
     case TTextEncoding::teWindows1252:
         return DecodeWindows1252(ABytes);
     default:
@@ -129,7 +136,8 @@ std::string EncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding)
 {
     switch (AEncoding) {
     case TTextEncoding::teUtf16Le:
-        return EncodeUtf16Le(AText);
+    case TTextEncoding::teUtf16Be:
+        return EncodeUtf16(AText, AEncoding == TTextEncoding::teUtf16Be);
     case TTextEncoding::teWindows1252:
         return EncodeWindows1252(AText);
     default:

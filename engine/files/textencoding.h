@@ -9,12 +9,14 @@
 enum class TTextEncoding
 {
     teUtf16Le,     // after the mark FF FE
+    teUtf16Be,     // after the mark FE FF; only word lists are read so
     teUtf8Marked,  // after the mark EF BB BF; damaged bytes are tolerated
     teUtf8,        // no mark, valid UTF-8 throughout
     teWindows1252, // no mark, anything else
 };
 
-// Which of the encodings above ABytes are in.
+// Which of the encodings above ABytes are in, UTF-16BE left out: documents
+// and settings never held it, and FE FF there has always been two letters.
 TTextEncoding DetectTextEncoding(std::string_view ABytes);
 // The byte-order mark that starts a text in AEncoding; empty when it has none.
 std::string_view ByteOrderMark(TTextEncoding AEncoding);

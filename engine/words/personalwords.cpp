@@ -10,6 +10,7 @@
 #include "letters/blanks.h"
 #include "letters/casefold.h"
 #include "letters/tally.h"
+#include "words/listtext.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -74,8 +75,8 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
     const std::optional<std::string> Existing = ReadFileIfExists(APath);
     const std::string Old = Existing.value_or(std::string());
     // An empty or new file is started in UTF-8, as the lists are read.
-    const TTextEncoding Encoding = Old.empty() ? TTextEncoding::teUtf8 : DetectTextEncoding(Old);
-    const std::u16string OldText = DecodeText(Old);
+    const TTextEncoding Encoding = Old.empty() ? TTextEncoding::teUtf8 : DetectListEncoding(Old);
+    const std::u16string OldText = DecodeListText(Old);
     const std::u16string_view LineEnd =
         OldText.find(u"\r\n") != std::u16string::npos ? u"\r\n" : u"\n";
     std::u16string Added;
@@ -83,31 +84,19 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
         Added += LineEnd;
     Added += ALine;
     Added += LineEnd;
-    // A stray odd byte at the end of UTF-16 is no text, and the line after
-    // it would be read a byte out of step; it goes.
+    // A stray byte puts a UTF-16 list out of step, wherever it lies: the
+    // list is read past it and written again whole, rather than appended to
+    // a byte out of step.
+    const bool bUtf16 =
+        Encoding == TTextEncoding::teUtf16Le || Encoding == TTextEncoding::teUtf16Be;
+    if (bUtf16 && Old.size() % 2 != 0) {
+        WriteFileAtomically(APath, Old.substr(0, 2) + EncodeTextAs(OldText + Added, Encoding));
+        return;
+    }
     std::optional<off_t> Keep;
     if (Existing)
-        Keep = static_cast<off_t>(
-            Encoding == TTextEncoding::teUtf16Le ? Old.size() & ~std::size_t{1} : Old.size());
+        Keep = static_cast<off_t>(Old.size());
     AppendBytes(APath, Keep, EncodeTextAs(Added, Encoding));
-}
-
-// The lines of ABody, the bytes after the mark of a text in AEncoding, each
-// with its line end as the file holds it: a removal puts the others back
-// byte for byte.
-std::vector<std::string_view> LinesOf(std::string_view ABody, TTextEncoding AEncoding)
-{
-    const std::size_t Unit = AEncoding == TTextEncoding::teUtf16Le ? 2 : 1;
-    std::vector<std::string_view> Lines;
-    std::size_t Start = 0;
-    for (std::size_t I = 0; I + Unit <= ABody.size(); I += Unit)
-        if (ABody[I] == '\n' && (Unit == 1 || ABody[I + 1] == '\0')) {
-            Lines.push_back(ABody.substr(Start, I + Unit - Start));
-            Start = I + Unit;
-        }
-    if (Start < ABody.size())
-        Lines.push_back(ABody.substr(Start));
-    return Lines;
 }
 
 // What a line does, trimmed as the word lists trim it; nothing for a line
@@ -117,7 +106,7 @@ std::optional<TPersonalLine> ParseLine(std::u16string_view AText)
     const std::u16string_view Line = TrimBlanks(AText);
     const bool bExcluded = Line.starts_with(u'-');
     const std::u16string_view Word = bExcluded ? TrimBlanks(Line.substr(1)) : Line;
-    if (TallyOf(Word) == TLetters())
+    if (HoldsControl(Line) || TallyOf(Word) == TLetters())
         return std::nullopt;
     return TPersonalLine{std::u16string(Word), bExcluded};
 }
@@ -131,10 +120,10 @@ bool SaysTheSame(const TPersonalLine& ALine, bool bExcluded, std::u16string_view
 // what the line does.
 template <typename TVisit> void ForEachListLine(std::string_view AFile, TVisit AVisit)
 {
-    const TTextEncoding Encoding = DetectTextEncoding(AFile);
+    const TTextEncoding Encoding = DetectListEncoding(AFile);
     for (const std::string_view Line :
-         LinesOf(AFile.substr(ByteOrderMark(Encoding).size()), Encoding))
-        AVisit(Line, ParseLine(DecodeTextAs(Line, Encoding)));
+         ListLines(AFile.substr(ByteOrderMark(Encoding).size()), Encoding))
+        AVisit(Line, ParseLine(DecodeListLine(Line, Encoding)));
 }
 
 } // namespace
@@ -152,10 +141,13 @@ void ExcludePersonalWord(const std::string& APath, std::u16string_view AWord)
 std::vector<TPersonalLine> PersonalLines(const std::string& APath)
 {
     const std::optional<std::string> File = ReadFileIfExists(APath);
+    return File ? PersonalLinesOf(*File) : std::vector<TPersonalLine>();
+}
+
+std::vector<TPersonalLine> PersonalLinesOf(std::string_view AFile)
+{
     std::vector<TPersonalLine> Result;
-    if (!File)
-        return Result;
-    ForEachListLine(*File, [&](std::string_view, const std::optional<TPersonalLine>& ALine) {
+    ForEachListLine(AFile, [&](std::string_view, const std::optional<TPersonalLine>& ALine) {
         if (!ALine)
             return;
         const std::u16string Folded = FoldCase(ALine->Word);
@@ -174,7 +166,7 @@ bool RemovePersonalLine(const std::string& APath, const TPersonalLine& ALine)
     if (!File)
         return false;
     const std::u16string Folded = FoldCase(ALine.Word);
-    std::string Kept(ByteOrderMark(DetectTextEncoding(*File)));
+    std::string Kept(ByteOrderMark(DetectListEncoding(*File)));
     bool bRemoved = false;
     ForEachListLine(*File, [&](std::string_view ABytes, const std::optional<TPersonalLine>& ASaid) {
         if (ASaid && SaysTheSame(*ASaid, ALine.bExcluded, Folded))

@@ -31,6 +31,8 @@ struct TPersonalLine
 // word are left out. Nothing when there is no list. Throws EFOpenError
 // naming APath.
 std::vector<TPersonalLine> PersonalLines(const std::string& APath);
+// The same for the bytes of a list.
+std::vector<TPersonalLine> PersonalLinesOf(std::string_view AFile);
 
 // Undoes ALine: every line that adds (or excludes) its word, in any case, is
 // taken out, since one left behind would go on doing what the user undid.

@@ -7,9 +7,11 @@
 #include "letters/letters.h"
 #include "letters/normalize.h"
 #include "letters/tally.h"
-#include "files/textencoding.h"
+#include "files/fileerror.h"
+#include "words/listtext.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 namespace {
@@ -79,12 +81,27 @@ private:
     std::u16string FKeys;
 };
 
+// CR alone ends a line too, as old Mac editors left it; the CR LF of other
+// lists gives an empty line between, which names no word.
 template <typename TVisit> void ForEachLine(std::u16string_view AText, TVisit AVisit)
 {
     while (!AText.empty()) {
-        const std::size_t End = std::min(AText.find(u'\n'), AText.size());
-        AVisit(TrimBlanks(AText.substr(0, End)));
-        AText.remove_prefix(std::min(End + 1, AText.size()));
+        const auto End = std::find_if(AText.begin(), AText.end(),
+                                      [](char16_t C) { return C == u'\n' || C == u'\r'; });
+        const auto Length = static_cast<std::size_t>(End - AText.begin());
+        AVisit(TrimBlanks(AText.substr(0, Length)));
+        AText.remove_prefix(std::min(Length + 1, AText.size()));
+    }
+}
+
+// Reads a list with AReader; memory that runs out on the way is the list's
+// size, and the user is told which list that is.
+template <typename TReader> void ReadList(const std::string& APath, TReader AReader)
+{
+    try {
+        AReader();
+    } catch (const std::bad_alloc&) {
+        throw EListMemoryError(APath);
     }
 }
 
@@ -92,12 +109,17 @@ template <typename TVisit> void ForEachLine(std::u16string_view AText, TVisit AV
 
 void TWordList::AddListFile(const std::string& APath)
 {
-    AddListText(DecodeText(ReadWholeFile(APath)), false);
+    ReadList(APath, [&] { AddListBytes(ReadWholeFile(APath), false); });
 }
 
 void TWordList::AddPersonalFile(const std::string& APath)
 {
-    AddListText(DecodeText(ReadWholeFile(APath)), true);
+    ReadList(APath, [&] { AddListBytes(ReadWholeFile(APath), true); });
+}
+
+void TWordList::AddListBytes(std::string_view ABytes, bool bPersonal)
+{
+    AddListText(DecodeListText(ABytes), bPersonal);
 }
 
 void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
@@ -122,6 +144,10 @@ void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
         Batch.Clear();
     };
     ForEachLine(AText, [&](std::u16string_view ALine) {
+        if (HoldsControl(ALine)) {
+            ++FDropped;
+            return;
+        }
         const bool bRemove = bPersonal && ALine.starts_with(u'-');
         const std::u16string_view Word = bRemove ? TrimBlanks(ALine.substr(1)) : ALine;
         if (!bRemove && (!HasLetters(Word) || (!bPersonal && IsAcronym(Word))))
@@ -136,7 +162,7 @@ void TWordList::AddListText(std::u16string_view AText, bool bPersonal)
 void TWordList::Add(std::u16string_view AWord, bool bPersonal)
 {
     AWord = TrimBlanks(AWord);
-    if (!HasLetters(AWord))
+    if (HoldsControl(AWord) || !HasLetters(AWord))
         return;
     const std::u16string Key = FoldCase(AWord);
     AddFolded(AWord, Key, HashOf(Key), bPersonal);
@@ -226,7 +252,9 @@ TWordList DefaultWordList(const std::string& AListPath, const std::string& APers
             List.Add(Word, false);
     if (APersonalPath.empty())
         return List;
-    if (const std::optional<std::string> Personal = ReadFileIfExists(APersonalPath))
-        List.AddListText(DecodeText(*Personal), true);
+    ReadList(APersonalPath, [&] {
+        if (const std::optional<std::string> Personal = ReadFileIfExists(APersonalPath))
+            List.AddListBytes(*Personal, true);
+    });
     return List;
 }

@@ -25,17 +25,24 @@ struct TWord
 class TWordList
 {
 public:
-    // Adds the words of a list file, one per line, in UTF-8 or else
-    // Windows-1252, leaving out acronyms (see IsAcronym). Throws EFOpenError
-    // naming APath when it cannot be read.
+    // Adds the words of a list file, one per line (LF, CR LF or CR alone),
+    // in UTF-16 after its mark, UTF-8 or else Windows-1252, leaving out
+    // acronyms (see IsAcronym). Throws EFOpenError naming APath when it
+    // cannot be read, EListMemoryError when memory runs out on it.
     void AddListFile(const std::string& APath);
     // The same for a personal list, whose words rank before the others and
     // where a line "-word" removes that word from what came before; an
     // acronym there is the user's own choice and is kept.
     void AddPersonalFile(const std::string& APath);
+    // The same for the bytes of a list file.
+    void AddListBytes(std::string_view ABytes, bool bPersonal);
+    // A line holding a control character (NUL, a tab inside the word) is
+    // left out and counted: no word holds one, and a list full of them was
+    // not written as one.
     void AddListText(std::u16string_view AText, bool bPersonal);
 
-    // A blank word, or one without letters, is no word and is left out.
+    // A blank word, one without letters or one holding a control character
+    // is no word and is left out.
     void Add(std::u16string_view AWord, bool bPersonal);
     void Remove(std::u16string_view AWord);
 
@@ -44,6 +51,8 @@ public:
     // The same, taking the words out of a list no longer needed.
     std::vector<TWord> Words() &&;
     std::size_t Size() const { return FIndex.Size(); }
+    // The lines left out for holding control characters.
+    std::size_t Dropped() const { return FDropped; }
 
 private:
     // AKey is AWord case-folded, AHash its hash.
@@ -62,6 +71,7 @@ private:
     std::vector<std::size_t> FFoldedStarts{0};
     // Positions in FWords of the words present, by their folded spelling.
     TFlatIndex FIndex;
+    std::size_t FDropped = 0;
 };
 
 // An entry whose first two characters are capitals: an acronym ("CD",

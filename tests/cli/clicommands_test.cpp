@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clicommands.h"
 #include "environment.h"
+#include "files/utf8.h"
+#include "hostilelists.h"
 #include "tempfolder.h"
 
 #include <algorithm>
@@ -497,6 +499,31 @@ TEST(CliWordsTest, MissingDictionaryIsNamedOnStandardError)
     EXPECT_EQ(R.Code, ExitFileError);
     EXPECT_NE(R.Err.find("/nessuna/lista.txt"), std::string::npos) << R.Err;
 }
+
+class CliHostileListTest : public testing::TestWithParam<THostileList>
+{
+};
+
+// Lists in other byte orders, with other line ends or with control
+// characters give the words they hold, and nothing else.
+TEST_P(CliHostileListTest, GivesTheWordsTheListHolds)
+{
+    TTempFolder Folder;
+    WriteBytes(Folder.File("lista.txt"), GetParam().Bytes);
+    const TRun R = RunCommand({"words", "--limit", "0", "--dictionary", Folder.File("lista.txt"),
+                               "casa roma mare sole carè"});
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    std::vector<std::string> Words = nlohmann::json::parse(R.Out)["words"];
+    std::vector<std::string> Expected;
+    for (const std::u16string& Word : GetParam().Words)
+        Expected.push_back(Utf16ToUtf8(Word));
+    std::sort(Words.begin(), Words.end());
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Words, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CliHostileListTest, testing::ValuesIn(HostileLists()),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST(CliWordsTest, InvalidUtf8OnALineStopsWithAUsageError)
 {

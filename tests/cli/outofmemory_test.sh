@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # verbanto-cli with its address space held to 64 MiB, which is room enough
-# for an ordinary document: a document that needs more must end the program
-# with status 1 and a message, not with an uncaught std::bad_alloc.
+# for an ordinary document: a document or a word list that needs more must
+# end the program with status 1 and a message, not with an uncaught
+# std::bad_alloc.
 # Usage: outofmemory_test.sh VERBANTO_CLI
 set -u
 CLI=$1
@@ -50,5 +51,17 @@ for DOC in zeros sentence; do
         [ ! -s "$DIR/out.txt" ] || fail "$COMMAND $DOC: printed something"
         [ ! -e "$DIR/out.vbf" ] || fail "$COMMAND $DOC: wrote a document"
     done
+done
+# Word lists too large: 512 MiB of zeros run out as they are read, 24 MiB of
+# words once they are decoded. The message names the list.
+truncate -s 512M "$DIR/zeros.txt"
+yes casa | head -c $((24 * 1024 * 1024)) >"$DIR/words.txt"
+for LIST in zeros words; do
+    prlimit --as=$LIMIT "$CLI" words --dictionary "$DIR/$LIST.txt" casa >"$DIR/out.txt" 2>"$DIR/err.txt"
+    STATUS=$?
+    [ $STATUS -eq 1 ] || fail "list $LIST: exit status $STATUS"
+    EXPECTED="verbanto-cli: out of memory reading the word list \"$DIR/$LIST.txt\"; choose a smaller list, or close other programs and try again"
+    [ "$(cat "$DIR/err.txt")" = "$EXPECTED" ] || fail "list $LIST: said '$(cat "$DIR/err.txt")'"
+    [ ! -s "$DIR/out.txt" ] || fail "list $LIST: printed something"
 done
 exit $FAILED

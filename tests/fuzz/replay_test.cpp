@@ -4,6 +4,8 @@
 // survives a save and a second load unchanged.
 #include "attempts/anagramengine.h"
 #include "files/fileerror.h"
+#include "files/filereading.h"
+#include "listchecks.h"
 #include "tempfolder.h"
 
 #include <algorithm>
@@ -67,5 +69,56 @@ INSTANTIATE_TEST_SUITE_P(
             [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
         return Name;
     });
+
+// The seeds and crashes of the word list targets, each of its own folder.
+std::vector<std::string> ListInputs(const std::string& ATarget)
+{
+    std::vector<std::string> Files;
+    for (const std::string& Folder : {"corpus/" + ATarget, "crashes/" + ATarget})
+        for (const auto& Entry : fs::directory_iterator(fs::path(VERBANTO_FUZZ_DIR) / Folder))
+            if (Entry.is_regular_file() && Entry.path().filename() != ".keep")
+                Files.push_back((fs::path(Folder) / Entry.path().filename()).string());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& AInfo)
+{
+    std::string Name = AInfo.param;
+    std::replace_if(
+        Name.begin(), Name.end(),
+        [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
+    return Name;
+}
+
+std::string InputBytes(const std::string& AInput)
+{
+    return ReadWholeFile((fs::path(VERBANTO_FUZZ_DIR) / AInput).string());
+}
+
+class WordListReplayTest : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(WordListReplayTest, GivesOnlyWords)
+{
+    EXPECT_EQ(listchecks::CheckWordList(InputBytes(GetParam())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WordListReplayTest, testing::ValuesIn(ListInputs("wordlist")),
+                         TestName);
+
+class PersonalListReplayTest : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(PersonalListReplayTest, KeepsEveryWordAppended)
+{
+    TTempFolder Folder;
+    EXPECT_EQ(listchecks::CheckPersonalList(InputBytes(GetParam()), Folder.File("parole.txt")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PersonalListReplayTest,
+                         testing::ValuesIn(ListInputs("personallist")), TestName);
 
 } // namespace

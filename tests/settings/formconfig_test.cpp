@@ -609,20 +609,31 @@ void FormConfigTest::FailingWriteThrowsAfterTheEvent()
 void FormConfigTest::WordCountText_data()
 {
     QTest::addColumn<qulonglong>("Words");
+    QTest::addColumn<qulonglong>("Dropped");
     QTest::addColumn<QString>("Expected");
-    QTest::newRow("none") << 0ull << QStringLiteral("0 parole lette");
-    QTest::newRow("one") << 1ull << QStringLiteral("1 parola letta");
-    QTest::newRow("below a thousand") << 999ull << QStringLiteral("999 parole lette");
-    QTest::newRow("thousands") << 1234ull << QStringLiteral("1.234 parole lette");
-    QTest::newRow("Italian list") << 116756ull << QStringLiteral("116.756 parole lette");
-    QTest::newRow("millions") << 1234567ull << QStringLiteral("1.234.567 parole lette");
+    QTest::newRow("none") << 0ull << 0ull << QStringLiteral("0 parole lette");
+    QTest::newRow("one") << 1ull << 0ull << QStringLiteral("1 parola letta");
+    QTest::newRow("below a thousand") << 999ull << 0ull << QStringLiteral("999 parole lette");
+    QTest::newRow("thousands") << 1234ull << 0ull << QStringLiteral("1.234 parole lette");
+    QTest::newRow("Italian list") << 116756ull << 0ull << QStringLiteral("116.756 parole lette");
+    QTest::newRow("millions") << 1234567ull << 0ull << QStringLiteral("1.234.567 parole lette");
+    QTest::newRow("one line dropped")
+        << 2ull << 1ull
+        << QStringLiteral("2 parole lette; 1 riga scartata perché contiene caratteri di controllo");
+    QTest::newRow("thousands dropped")
+        << 0ull << 1234ull
+        << QStringLiteral(
+               "0 parole lette; 1.234 righe scartate perché contengono caratteri di controllo");
 }
 
 void FormConfigTest::WordCountText()
 {
     QFETCH(qulonglong, Words);
+    QFETCH(qulonglong, Dropped);
     QFETCH(QString, Expected);
-    QCOMPARE(::WordCountText({static_cast<std::size_t>(Words), {}}), Expected);
+    QCOMPARE(
+        ::WordCountText({static_cast<std::size_t>(Words), {}, static_cast<std::size_t>(Dropped)}),
+        Expected);
     const QString Error = QStringLiteral("Cannot open file \"/x\". No such file or directory");
     QCOMPARE(::WordCountText({std::nullopt, Error}), Error);
 }
@@ -643,6 +654,10 @@ void FormConfigTest::CountsTheWordsOfTheChosenList_data()
         << QStringLiteral("italiano-cp1252.txt") << Missing << QStringLiteral("12 parole lette");
     QTest::newRow("with a personal list")
         << Fixture << QStringLiteral("personali.txt") << QStringLiteral("35 parole lette");
+    QTest::newRow("UTF-16BE list with control characters and CR line ends")
+        << QStringLiteral("controllo-utf16be.txt") << Missing
+        << QStringLiteral("8 parole lette; 2 righe scartate perché contengono caratteri di "
+                          "controllo");
     QTest::newRow("empty list") << QStringLiteral("empty") << Missing
                                 << QStringLiteral("5 parole lette");
     QTest::newRow("missing list") << Missing << Missing

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
 #include "environment.h"
+#include "failingallocations.h"
 #include "letters/tally.h"
 #include "qttestmain.h"
 #include "tempfolder.h"
@@ -37,6 +38,7 @@ private slots:
     void ANamedListTakesTheLanguagesOneLetterWords();
     void EnglishReadsTheSystemsEnglishList();
     void AnotherLanguageReadsTheWordsAgain();
+    void RunningOutOfMemoryNamesTheList();
 
 private:
     void WriteSettings(const std::string& AText) const
@@ -126,6 +128,35 @@ void WordSetTest::AnotherLanguageReadsTheWordsAgain()
     Settings.StoreOptions(Options);
     QVERIFY(Read.wait(60000));
     QCOMPARE(Set.Lexicon()->WordCount(), 6u);
+}
+
+// A list too large for the memory there is: the user learns which list it
+// is and what to do, in the window's language.
+void WordSetTest::RunningOutOfMemoryNamesTheList()
+{
+    const std::string List = FFolder->File("grande.txt");
+    std::string Words;
+    while (Words.size() < 2'000'000)
+        Words += "casa\n";
+    WriteBytes(List, Words);
+    WriteSettings("[MAIN]\nWORDLIST=" + List + "\n");
+    const TConfig Settings(SettingsFile());
+    TWordSet Set(Settings);
+    QSignalSpy Failed(&Set, &TWordSet::failed);
+    {
+        const TFailingAllocations Failing(TFailingAllocations::TOfAtLeast{1'000'000});
+        QVERIFY(!Loaded(Set));
+        QVERIFY(Failing.Failed());
+    }
+    QCOMPARE(Failed.count(), 1);
+    QCOMPARE(Failed[0][0].toString(),
+             QStringLiteral("Memoria insufficiente per leggere la lista di parole \"%1\": "
+                            "sceglierne una più piccola nelle opzioni, o chiudere altri "
+                            "programmi e riprovare.")
+                 .arg(QString::fromStdString(List)));
+    // With memory enough again, the same list is read.
+    Set.LoadOrRetry();
+    QVERIFY(QTest::qWaitFor([&] { return Set.Lexicon() != nullptr; }, 60000));
 }
 
 VERBANTO_QTEST_MAIN(WordSetTest)

@@ -6,6 +6,7 @@
 #include "letters/tally.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsfolder.h"
+#include "wordlisterror.h"
 #include "words/language.h"
 #include "words/lexicon.h"
 #include "words/personalwords.h"
@@ -113,8 +114,8 @@ void TWordSet::Start()
         } catch (...) {
             // Judged on the window's thread, where an error that is not the
             // user's ends the program.
-            AQuestion.Answer([this, Error = std::current_exception()] {
-                LoadFailed(QString::fromStdString(UserErrorMessage(Error)));
+            AQuestion.Answer([this, Error = std::current_exception(), ListPath] {
+                LoadFailed(WordListErrorText(Error, ListPath));
             });
         }
     });
