@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/anagramengine.h"
 #include "childprocess.h"
+#include "environment.h"
 #include "files/fileerror.h"
 #include "files/safefile.h"
 #include "tempfolder.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -587,36 +589,106 @@ bool WaitUntilSaving(pid_t APid, const fs::path& AFolder, const std::string& ASo
     }
 }
 
-// Kills the real program at different points of saving a 20 MB document.
-TEST(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
+// How many kills each case makes: a handful in the suite, more when a
+// longer trial asks for them.
+int KillRounds()
 {
+    const char* Asked = std::getenv("VERBANTO_KILL_ROUNDS");
+    return Asked ? std::max(1, std::atoi(Asked)) : 6;
+}
+
+struct TKillCase
+{
+    const char* Name;
+    bool SecondHardLink;
+    // The folder refuses the ordinary user new files, so that the program
+    // writes the file in place and keeps its copy in the cache folder.
+    bool ReadOnlyFolder;
+};
+
+void PrintTo(const TKillCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class KilledSaveTest : public testing::TestWithParam<TKillCase>
+{
+};
+
+// Kills the real program at different points of saving a 20 MB document.
+// The next load sees the old or the new document, and the folder holds
+// nothing else once it was read.
+TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
+{
+    const TKillCase& Case = GetParam();
+    if (Case.ReadOnlyFolder && !CanRunAsOrdinaryUser(VERBANTO_CLI))
+        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build it can reach";
     TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
     const std::string Source = Folder.File("big.vbf");
     const std::string Target = Folder.File("out.vbf");
+    const std::string Link = Folder.File("link.vbf");
     const std::u16string Big(10'000'000, u'x');
     TAnagramEngine Engine;
     Engine.SetSentence(Big);
     Engine.Save(Source);
+    std::vector<std::string> Command = {VERBANTO_CLI, "convert", Source, Target};
+    if (Case.ReadOnlyFolder) {
+        ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(Source.c_str(), 0644), 0);
+        ASSERT_EQ(::chown(Cache.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
+        Command = AsOrdinaryUser(Command);
+    }
 
     int Caught = 0;
-    for (int Round = 0; Round < 10; ++Round) {
+    int Damaged = 0;
+    const int Rounds = KillRounds();
+    for (int Round = 0; Round < Rounds; ++Round) {
         SCOPED_TRACE(Round);
+        fs::remove(Link);
         MakeDocument(Target);
-        const pid_t Pid = StartProgram({VERBANTO_CLI, "convert", Source, Target});
+        if (Case.ReadOnlyFolder) {
+            ASSERT_EQ(::chown(Target.c_str(), OrdinaryUid, OrdinaryGid), 0);
+        }
+        if (Case.SecondHardLink)
+            fs::create_hard_link(Target, Link);
+        const pid_t Pid = StartProgram(Command);
         ASSERT_GT(Pid, 0);
         if (WaitUntilSaving(Pid, Folder.Path(), Source)) {
             ++Caught;
-            ::usleep(static_cast<useconds_t>(Round) * 2000);
+            ::usleep(static_cast<useconds_t>(Round % 10) * 2000);
         }
         ::kill(Pid, SIGKILL);
         ::waitpid(Pid, nullptr, 0);
 
-        EXPECT_EQ(ListFolder(Folder.Path()), "big.vbf out.vbf");
-        const std::u16string Saved = LoadedSentence(Target);
-        EXPECT_TRUE(Saved == u"Roma" || Saved == Big) << "a sentence of " << Saved.size();
+        std::u16string Saved;
+        try {
+            Saved = LoadedSentence(Target);
+        } catch (const EFileError& Error) {
+            ADD_FAILURE() << Error.what();
+        }
+        const bool Intact = Saved == u"Roma" || Saved == Big;
+        Damaged += !Intact;
+        EXPECT_TRUE(Intact) << "a sentence of " << Saved.size();
+        if (Case.SecondHardLink) {
+            EXPECT_EQ(Inode(Link), Inode(Target));
+        }
+        EXPECT_EQ(ListFolder(Folder.Path()),
+                  Case.SecondHardLink ? "big.vbf link.vbf out.vbf" : "big.vbf out.vbf");
+        const fs::path Copies = Cache.Path() / "verbanto";
+        EXPECT_EQ(fs::exists(Copies) ? ListFolder(Copies) : "", "");
     }
+    std::cout << Case.Name << ": " << Damaged << " of " << Rounds << " kills damaged the document, "
+              << Caught << " caught while saving\n";
     if (Caught == 0)
         GTEST_SKIP() << "the program always finished before it could be killed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, KilledSaveTest,
+                         testing::Values(TKillCase{"Rename", false, false},
+                                         TKillCase{"SecondHardLink", true, false},
+                                         TKillCase{"ReadOnlyFolder", false, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
