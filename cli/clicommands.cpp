@@ -232,6 +232,30 @@ nlohmann::ordered_json LettersOf(const TAnagram& AAnagram)
     return Letters;
 }
 
+// Where RunCli tells of a file whose interrupted save a reading put right.
+std::ostream* Notices = nullptr;
+
+class TNoticesTo
+{
+public:
+    explicit TNoticesTo(std::ostream& AErr) { Notices = &AErr; }
+    ~TNoticesTo() { Notices = nullptr; }
+    TNoticesTo(const TNoticesTo&) = delete;
+    TNoticesTo& operator=(const TNoticesTo&) = delete;
+};
+
+void TellRestored(const std::string& APath)
+{
+    if (Notices)
+        *Notices << "verbanto-cli: the last save of \"" << FullPath(APath)
+                 << "\" had been interrupted; the file was restored from its copy\n";
+}
+
+void TellRestoredDocument(TAnagramEngine&, const std::string& AFileName)
+{
+    TellRestored(AFileName);
+}
+
 void RunNormalize(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
 {
     if (AArgs.size() != 2)
@@ -274,6 +298,7 @@ void RunShow(const std::vector<std::string>& AArgs, std::istream&, std::ostream&
     if (AArgs.size() != 2)
         throw EUsage("show takes one FILE");
     TAnagramEngine Engine;
+    Engine.OnDocumentRestored = TellRestoredDocument;
     Engine.Load(AArgs[1]);
     std::u16string Order;
     for (char16_t P = u'A'; P <= u'Z'; ++P)
@@ -308,6 +333,7 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
     if (AArgs.size() != 3)
         throw EUsage("convert takes IN and OUT");
     TAnagramEngine Engine;
+    Engine.OnDocumentRestored = TellRestoredDocument;
     Engine.Load(AArgs[1]);
     Engine.Save(AArgs[2]);
 }
@@ -317,7 +343,7 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
 TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
 {
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(ConfiguredWordListPath(ALanguage), PersonalWordListPath(),
+        return DefaultWordList(ConfiguredWordListPath(ALanguage, TellRestored), PersonalWordListPath(),
                                ALanguage);
     TWordList List;
     for (const std::string& Path : AArguments.Dictionaries)
@@ -328,7 +354,7 @@ TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
 // The words of the list, ranked with the language's frequencies.
 std::vector<TWord> RankedWordsFor(const TArguments& AArguments)
 {
-    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage();
+    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage(TellRestored);
     std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
     ScoreWordsIn(Language, Words);
     return Words;
@@ -629,6 +655,7 @@ void RunHelp(const std::vector<std::string>&, std::istream&, std::ostream& Out)
 int RunCli(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out,
            std::ostream& Err)
 {
+    const TNoticesTo Notice(Err);
     try {
         if (AArgs.empty())
             throw EUsage("no command given");

@@ -3,6 +3,7 @@
 
 #include "files/fileerror.h"
 #include "files/filereading.h"
+#include "files/safefile.h"
 #include "settings/settingsfolder.h"
 #include "files/textencoding.h"
 #include "files/utf8.h"
@@ -15,9 +16,11 @@ std::string SettingsFilePath()
     return Folder.empty() ? Folder : Folder + '/' + SettingsFileName;
 }
 
-TIniFile ReadSettingsFile(const std::string& APath)
+TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored)
 {
     try {
+        if (RestoreInterruptedSave(APath) && AOnRestored)
+            AOnRestored(APath);
         return TIniFile(DecodeText(ReadFileIfExists(APath).value_or(std::string())));
     } catch (const EFileError&) {
         return TIniFile(u"");
@@ -48,16 +51,17 @@ std::string WordListPath(std::u16string_view ASetting, TLanguage ALanguage)
     return ASetting.empty() ? SystemWordListFor(ALanguage) : Utf16ToUtf8(ASetting);
 }
 
-TLanguage ConfiguredLanguage()
+TLanguage ConfiguredLanguage(const TSettingsRestoredEvent& AOnRestored)
 {
     const std::string Settings = SettingsFilePath();
-    return Settings.empty() ? DefaultLanguage : LanguageSetting(ReadSettingsFile(Settings));
+    return Settings.empty() ? DefaultLanguage
+                            : LanguageSetting(ReadSettingsFile(Settings, AOnRestored));
 }
 
-std::string ConfiguredWordListPath(TLanguage ALanguage)
+std::string ConfiguredWordListPath(TLanguage ALanguage, const TSettingsRestoredEvent& AOnRestored)
 {
     const std::string Settings = SettingsFilePath();
     if (Settings.empty())
         return SystemWordListFor(ALanguage);
-    return WordListPath(WordListSetting(ReadSettingsFile(Settings)), ALanguage);
+    return WordListPath(WordListSetting(ReadSettingsFile(Settings, AOnRestored)), ALanguage);
 }

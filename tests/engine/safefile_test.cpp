@@ -131,7 +131,9 @@ std::u16string LoadedSentence(const std::string& APath)
 class SafeSaveTest : public testing::TestWithParam<bool>
 {
 protected:
-    SafeSaveTest() : Path(Folder.File("doc.vbf")), Ops(NamedOnly())
+    SafeSaveTest()
+        : CacheHome("XDG_CACHE_HOME", Cache.Path().c_str()), Path(Folder.File("doc.vbf")),
+          Ops(NamedOnly())
     {
         Engine.SetSentence(u"Roma");
         Engine.SetCurrentAnagramString(u"amor");
@@ -154,6 +156,8 @@ protected:
     }
 
     TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome;
     std::string Path;
     TTestOps Ops;
     TAnagramEngine Engine;
@@ -534,6 +538,10 @@ TEST_P(OrdinaryUserSaveTest, KeepsWhatTheFileIs)
             continue;
         SCOPED_TRACE(NamedOnly ? "named fallback" : "the program");
         TTempFolder Folder;
+        // Where the copy goes when the folder refuses new files.
+        TTempFolder Cache;
+        ASSERT_EQ(::chown(Cache.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
+        const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
         const std::string Path = Folder.File("doc.vbf");
         MakeDocument(Path);
         ASSERT_EQ(::chown(Path.c_str(), Case.FileUid, Case.FileGid), 0);
@@ -588,6 +596,210 @@ bool WaitUntilSaving(pid_t APid, const fs::path& AFolder, const std::string& ASo
         ::usleep(100);
     }
 }
+
+// Ends the process, as a kill would, just before its system call number
+// FStopAt (of Write, Truncate and Sync, counted from 0); writes a little at
+// a time, so that the end falls inside the files too.
+class TStoppingOps : public TFileOps
+{
+public:
+    static constexpr int StoppedStatus = 9;
+
+    explicit TStoppingOps(int AStopAt) : FStopAt(AStopAt) {}
+
+    ssize_t Write(int AFd, const char* AData, std::size_t ASize) override
+    {
+        Step();
+        return TFileOps::Write(AFd, AData, std::min<std::size_t>(ASize, 4096));
+    }
+    int Truncate(int AFd, off_t ASize) override
+    {
+        Step();
+        return TFileOps::Truncate(AFd, ASize);
+    }
+    int Sync(int AFd) override
+    {
+        Step();
+        return TFileOps::Sync(AFd);
+    }
+
+private:
+    void Step()
+    {
+        if (FCalls++ == FStopAt)
+            ::_exit(StoppedStatus);
+    }
+
+    int FCalls = 0;
+    int FStopAt;
+};
+
+std::string HiddenEntries(const fs::path& AFolder)
+{
+    if (!fs::exists(AFolder))
+        return "";
+    std::string Names;
+    for (const auto& Entry : fs::recursive_directory_iterator(AFolder))
+        if (Entry.is_regular_file())
+            Names += Entry.path().filename().string() + " ";
+    return Names;
+}
+
+// A document with a second hard link, so that it is saved in place, and
+// saves of it that stop part way.
+class InPlaceSaveFixture : public testing::Test
+{
+protected:
+    InPlaceSaveFixture()
+        : CacheHome("XDG_CACHE_HOME", Cache.Path().c_str()), Path(Folder.File("doc.vbf")),
+          Link(Folder.File("link.vbf"))
+    {
+        MakeDocument(Path);
+        OldBytes = ReadBytes(Path);
+        fs::create_hard_link(Path, Link);
+    }
+
+    // Saves NewSentence in a child that ends before call AStopAt; whether
+    // it ended there.
+    bool SaveStoppingAt(int AStopAt)
+    {
+        const TProgramResult Result = RunInChild([&] {
+            TStoppingOps Stopping(AStopAt);
+            TAnagramEngine Engine;
+            Engine.SetSentence(NewSentence);
+            Engine.Save(Path, Stopping);
+            return 0;
+        });
+        EXPECT_TRUE(Result.ExitStatus == 0 || Result.ExitStatus == TStoppingOps::StoppedStatus)
+            << Result.ExitStatus << " " << Result.Errors;
+        return Result.ExitStatus == TStoppingOps::StoppedStatus;
+    }
+
+    std::string CopyBeside() const
+    {
+        for (const auto& Entry : fs::directory_iterator(Folder.Path()))
+            if (Entry.path().filename().string().starts_with(".verbanto-copy-"))
+                return Entry.path().string();
+        return "";
+    }
+
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome;
+    std::string Path;
+    std::string Link;
+    std::string OldBytes;
+    const std::u16string NewSentence = std::u16string(20000, u'n');
+};
+
+// What a save in place leaves when it stops at each of its steps in turn,
+// and what the next load then makes of it.
+class InPlaceStopTest : public InPlaceSaveFixture, public testing::WithParamInterface<bool>
+{
+protected:
+    static bool FolderRefusesNewFiles() { return GetParam(); }
+};
+
+TEST_P(InPlaceStopTest, LeavesTheOldOrTheNewDocumentAtEveryStep)
+{
+    std::optional<TImmutableFolder> Locked;
+    if (FolderRefusesNewFiles()) {
+        Locked.emplace(Folder.Path());
+        if (!Locked->Active())
+            GTEST_SKIP() << "chattr +i is not available on " << Folder.Path();
+    }
+    int Step = 0;
+    std::set<std::u16string> Seen;
+    int RestoredCount = 0;
+    for (; Step < 1000 && SaveStoppingAt(Step); ++Step) {
+        SCOPED_TRACE(Step);
+        TAnagramEngine Reader;
+        bool Restored = false;
+        Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string& AFileName) {
+            EXPECT_EQ(AFileName, Link);
+            Restored = true;
+        };
+        Reader.Load(Link);
+        const std::u16string& Sentence = Reader.Sentence();
+        ASSERT_TRUE(Sentence == u"Roma" || Sentence == NewSentence)
+            << "a sentence of " << Sentence.size();
+        EXPECT_TRUE(!Restored || Sentence == NewSentence);
+        Seen.insert(Sentence);
+        RestoredCount += Restored;
+        EXPECT_EQ(ListFolder(Folder.Path()), "doc.vbf link.vbf");
+        EXPECT_EQ(HiddenEntries(Cache.Path()), "");
+        EXPECT_EQ(Inode(Link), Inode(Path));
+        WriteBytes(Path, OldBytes);
+    }
+    EXPECT_LT(Step, 1000);
+    EXPECT_EQ(Seen.size(), 2u) << "both the old and the new document were seen";
+    EXPECT_GT(RestoredCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, InPlaceStopTest, testing::Bool(), [](const auto& Info) {
+    return std::string(Info.param ? "CopyInTheCache" : "CopyBeside");
+});
+
+struct TCopyDamage
+{
+    const char* Name;
+    std::function<void(const std::string& ACopy, const std::string& ADocument)> Apply;
+};
+
+void PrintTo(const TCopyDamage& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class CopyCheckTest : public InPlaceSaveFixture, public testing::WithParamInterface<TCopyDamage>
+{
+};
+
+// The copy is complete and the overwrite not begun; then the copy or the
+// file changes. The copy is no longer the file's, and is not applied.
+TEST_P(CopyCheckTest, IsAppliedOnlyWholeAndToItsOwnFile)
+{
+    // The copy first stands when the folder's sync is stopped; one step
+    // later the document's own first write is.
+    int Step = 0;
+    while (SaveStoppingAt(Step) && CopyBeside().empty())
+        ++Step;
+    ASSERT_TRUE(SaveStoppingAt(Step + 1));
+    const std::string Copy = CopyBeside();
+    ASSERT_FALSE(Copy.empty());
+    ASSERT_EQ(ReadBytes(Path), OldBytes);
+    GetParam().Apply(Copy, Path);
+    const std::string Expected = ReadBytes(Path);
+
+    TAnagramEngine Reader;
+    bool Restored = false;
+    Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { Restored = true; };
+    Reader.Load(Path);
+    EXPECT_FALSE(Restored);
+    EXPECT_EQ(ReadBytes(Path), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, CopyCheckTest,
+    testing::Values(
+        TCopyDamage{"CutShort",
+                    [](const std::string& ACopy, const std::string&) {
+                        fs::resize_file(ACopy, fs::file_size(ACopy) - 1);
+                    }},
+        TCopyDamage{"AByteChanged",
+                    [](const std::string& ACopy, const std::string&) {
+                        std::string Bytes = ReadBytes(ACopy);
+                        Bytes[Bytes.size() / 2] ^= 1;
+                        WriteBytes(ACopy, Bytes);
+                    }},
+        // Same name, another file: the one the copy was made for is gone.
+        TCopyDamage{"FileReplaced",
+                    [](const std::string&, const std::string& ADocument) {
+                        const std::string Bytes = ReadBytes(ADocument);
+                        fs::remove(ADocument);
+                        WriteBytes(ADocument, Bytes);
+                    }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // How many kills each case makes: a handful in the suite, more when a
 // longer trial asks for them.
