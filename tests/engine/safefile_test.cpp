@@ -2,11 +2,14 @@
 #include "attempts/anagramengine.h"
 #include "childprocess.h"
 #include "environment.h"
+#include "files/filedescriptor.h"
 #include "files/fileerror.h"
 #include "files/safefile.h"
+#include "stoppingops.h"
 #include "tempfolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -597,43 +601,6 @@ bool WaitUntilSaving(pid_t APid, const fs::path& AFolder, const std::string& ASo
     }
 }
 
-// Ends the process, as a kill would, just before its system call number
-// FStopAt (of Write, Truncate and Sync, counted from 0); writes a little at
-// a time, so that the end falls inside the files too.
-class TStoppingOps : public TFileOps
-{
-public:
-    static constexpr int StoppedStatus = 9;
-
-    explicit TStoppingOps(int AStopAt) : FStopAt(AStopAt) {}
-
-    ssize_t Write(int AFd, const char* AData, std::size_t ASize) override
-    {
-        Step();
-        return TFileOps::Write(AFd, AData, std::min<std::size_t>(ASize, 4096));
-    }
-    int Truncate(int AFd, off_t ASize) override
-    {
-        Step();
-        return TFileOps::Truncate(AFd, ASize);
-    }
-    int Sync(int AFd) override
-    {
-        Step();
-        return TFileOps::Sync(AFd);
-    }
-
-private:
-    void Step()
-    {
-        if (FCalls++ == FStopAt)
-            ::_exit(StoppedStatus);
-    }
-
-    int FCalls = 0;
-    int FStopAt;
-};
-
 std::string HiddenEntries(const fs::path& AFolder)
 {
     if (!fs::exists(AFolder))
@@ -801,6 +768,49 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+struct TStrayCase
+{
+    const char* Name;
+    std::function<void(const std::string& APath)> Next; // a save or a reading of APath
+};
+
+void PrintTo(const TStrayCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class StrayTemporaryTest : public testing::TestWithParam<TStrayCase>
+{
+};
+
+// A save killed between naming its new file and the rename leaves that file
+// under a hidden temporary name. The next save or reading in the folder
+// removes it, but neither one that a save under way holds nor a name that
+// is not of our making.
+TEST_P(StrayTemporaryTest, GoesAtTheNextSaveOrReadingUnlessHeld)
+{
+    TTempFolder Folder;
+    const std::string Path = Folder.File("doc.vbf");
+    MakeDocument(Path);
+    WriteBytes(Folder.File(".verbanto-k1lled"), "a whole document");
+    WriteBytes(Folder.File(".verbanto-h0ld3n"), "a save under way");
+    WriteBytes(Folder.File(".verbanto-mine"), "the user's own");
+    const TFd Held(::open(Folder.File(".verbanto-h0ld3n").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(Held.Get(), LOCK_EX), 0);
+
+    GetParam().Next(Path);
+    EXPECT_EQ(ListFolder(Folder.Path()), ".verbanto-h0ld3n .verbanto-mine doc.vbf");
+    EXPECT_EQ(LoadedSentence(Path), u"Roma");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StrayTemporaryTest,
+                         testing::Values(TStrayCase{"Save", MakeDocument},
+                                         TStrayCase{"Reading",
+                                                    [](const std::string& APath) {
+                                                        LoadedSentence(APath);
+                                                    }}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // How many kills each case makes: a handful in the suite, more when a
 // longer trial asks for them.
 int KillRounds()
@@ -853,11 +863,7 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
         Command = AsOrdinaryUser(Command);
     }
 
-    int Caught = 0;
-    int Damaged = 0;
-    const int Rounds = KillRounds();
-    for (int Round = 0; Round < Rounds; ++Round) {
-        SCOPED_TRACE(Round);
+    const auto Prepare = [&] {
         fs::remove(Link);
         MakeDocument(Target);
         if (Case.ReadOnlyFolder) {
@@ -865,18 +871,40 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
         }
         if (Case.SecondHardLink)
             fs::create_hard_link(Target, Link);
+    };
+    // One save left to finish tells how long saving takes here, so that the
+    // kills fall all across it: the copy, the overwrite, the rename.
+    Prepare();
+    const pid_t Whole = StartProgram(Command);
+    ASSERT_GT(Whole, 0);
+    WaitUntilSaving(Whole, Folder.Path(), Source);
+    const auto Began = std::chrono::steady_clock::now();
+    ::waitpid(Whole, nullptr, 0);
+    const auto Span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - Began);
+
+    int Caught = 0;
+    int Damaged = 0;
+    int Restored = 0;
+    const int Rounds = KillRounds();
+    for (int Round = 0; Round < Rounds; ++Round) {
+        SCOPED_TRACE(Round);
+        Prepare();
         const pid_t Pid = StartProgram(Command);
         ASSERT_GT(Pid, 0);
         if (WaitUntilSaving(Pid, Folder.Path(), Source)) {
             ++Caught;
-            ::usleep(static_cast<useconds_t>(Round % 10) * 2000);
+            ::usleep(static_cast<useconds_t>(Span.count() * Round / Rounds));
         }
         ::kill(Pid, SIGKILL);
         ::waitpid(Pid, nullptr, 0);
 
         std::u16string Saved;
         try {
-            Saved = LoadedSentence(Target);
+            TAnagramEngine Reader;
+            Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { ++Restored; };
+            Reader.Load(Target);
+            Saved = Reader.Sentence();
         } catch (const EFileError& Error) {
             ADD_FAILURE() << Error.what();
         }
@@ -892,7 +920,7 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
         EXPECT_EQ(fs::exists(Copies) ? ListFolder(Copies) : "", "");
     }
     std::cout << Case.Name << ": " << Damaged << " of " << Rounds << " kills damaged the document, "
-              << Caught << " caught while saving\n";
+              << Caught << " caught while saving, " << Restored << " restored at the next load\n";
     if (Caught == 0)
         GTEST_SKIP() << "the program always finished before it could be killed";
 }
