@@ -343,8 +343,8 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
 TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
 {
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(ConfiguredWordListPath(ALanguage, TellRestored), PersonalWordListPath(),
-                               ALanguage);
+        return DefaultWordList(ConfiguredWordListPath(ALanguage, TellRestored),
+                               PersonalWordListPath(), ALanguage);
     TWordList List;
     for (const std::string& Path : AArguments.Dictionaries)
         List.AddListFile(Path);
@@ -354,7 +354,8 @@ TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
 // The words of the list, ranked with the language's frequencies.
 std::vector<TWord> RankedWordsFor(const TArguments& AArguments)
 {
-    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage(TellRestored);
+    const TLanguage Language =
+        AArguments.Language ? *AArguments.Language : ConfiguredLanguage(TellRestored);
     std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
     ScoreWordsIn(Language, Words);
     return Words;

@@ -192,7 +192,8 @@ std::optional<TCopyContent> ParseCopy(std::string_view ABytes)
     if (Hash(ABytes.substr(0, End)) != NumberAt(ABytes, End))
         return std::nullopt;
     return TCopyContent{static_cast<ino_t>(NumberAt(ABytes, Magic.size())),
-                        NumberAt(ABytes, Magic.size() + NumberSize), ABytes.substr(HeadSize, NameSize),
+                        NumberAt(ABytes, Magic.size() + NumberSize),
+                        ABytes.substr(HeadSize, NameSize),
                         ABytes.substr(HeadSize + NameSize, DataSize)};
 }
 

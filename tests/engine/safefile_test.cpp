@@ -748,24 +748,23 @@ TEST_P(CopyCheckTest, IsAppliedOnlyWholeAndToItsOwnFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, CopyCheckTest,
-    testing::Values(
-        TCopyDamage{"CutShort",
-                    [](const std::string& ACopy, const std::string&) {
-                        fs::resize_file(ACopy, fs::file_size(ACopy) - 1);
-                    }},
-        TCopyDamage{"AByteChanged",
-                    [](const std::string& ACopy, const std::string&) {
-                        std::string Bytes = ReadBytes(ACopy);
-                        Bytes[Bytes.size() / 2] ^= 1;
-                        WriteBytes(ACopy, Bytes);
-                    }},
-        // Same name, another file: the one the copy was made for is gone.
-        TCopyDamage{"FileReplaced",
-                    [](const std::string&, const std::string& ADocument) {
-                        const std::string Bytes = ReadBytes(ADocument);
-                        fs::remove(ADocument);
-                        WriteBytes(ADocument, Bytes);
-                    }}),
+    testing::Values(TCopyDamage{"CutShort",
+                                [](const std::string& ACopy, const std::string&) {
+                                    fs::resize_file(ACopy, fs::file_size(ACopy) - 1);
+                                }},
+                    TCopyDamage{"AByteChanged",
+                                [](const std::string& ACopy, const std::string&) {
+                                    std::string Bytes = ReadBytes(ACopy);
+                                    Bytes[Bytes.size() / 2] ^= 1;
+                                    WriteBytes(ACopy, Bytes);
+                                }},
+                    // Same name, another file: the one the copy was made for is gone.
+                    TCopyDamage{"FileReplaced",
+                                [](const std::string&, const std::string& ADocument) {
+                                    const std::string Bytes = ReadBytes(ADocument);
+                                    fs::remove(ADocument);
+                                    WriteBytes(ADocument, Bytes);
+                                }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TStrayCase
@@ -803,13 +802,11 @@ TEST_P(StrayTemporaryTest, GoesAtTheNextSaveOrReadingUnlessHeld)
     EXPECT_EQ(LoadedSentence(Path), u"Roma");
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, StrayTemporaryTest,
-                         testing::Values(TStrayCase{"Save", MakeDocument},
-                                         TStrayCase{"Reading",
-                                                    [](const std::string& APath) {
-                                                        LoadedSentence(APath);
-                                                    }}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StrayTemporaryTest,
+    testing::Values(TStrayCase{"Save", MakeDocument},
+                    TStrayCase{"Reading", [](const std::string& APath) { LoadedSentence(APath); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // How many kills each case makes: a handful in the suite, more when a
 // longer trial asks for them.
@@ -844,7 +841,8 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
 {
     const TKillCase& Case = GetParam();
     if (Case.ReadOnlyFolder && !CanRunAsOrdinaryUser(VERBANTO_CLI))
-        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build it can reach";
+        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build "
+                        "it can reach";
     TTempFolder Folder;
     TTempFolder Cache;
     const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());

@@ -9,11 +9,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,8 +47,7 @@ protected:
                                          std::pair{u"FORMHEIGHT", AConfig.FormHeight()},
                                          std::pair{u"SPLITTER", AConfig.Splitter()}})
             if (Value != 0)
-                Text = WriteIniString(Text, u"MAIN", Key,
-                                      QString::number(Value).toStdU16String());
+                Text = WriteIniString(Text, u"MAIN", Key, QString::number(Value).toStdU16String());
         return Text;
     }
 
@@ -58,8 +57,8 @@ protected:
         const TConfig Reader(FileName);
         EXPECT_TRUE(Reader.RestoredFile().isEmpty() || Reader.RestoredFile() == FileName);
         EXPECT_EQ(Reader.ColorVowels(), 1);
-        EXPECT_EQ(ReadBytes(Path), Expected(Reader)) << "the file holds " << fs::file_size(Path)
-                                                     << " bytes";
+        EXPECT_EQ(ReadBytes(Path), Expected(Reader))
+            << "the file holds " << fs::file_size(Path) << " bytes";
         EXPECT_EQ(ListFolder(Folder.Path()), "link.ini verbanto.ini");
         EXPECT_EQ(fs::hard_link_count(Path), 2u);
         return !Reader.RestoredFile().isEmpty();
@@ -75,8 +74,8 @@ protected:
 
 // Waits until APid has changed APath since it held ALast, and returns when
 // it did; nothing when APid ended first.
-std::optional<std::chrono::steady_clock::time_point> WaitForWrite(pid_t APid, const std::string& APath,
-                                                                  timespec& ALast)
+std::optional<std::chrono::steady_clock::time_point>
+WaitForWrite(pid_t APid, const std::string& APath, timespec& ALast)
 {
     for (;;) {
         struct stat Info;
