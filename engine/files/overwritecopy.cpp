@@ -232,7 +232,7 @@ bool RestoreFrom(const fs::path& APlace, const std::string& APath, const fs::pat
     const std::optional<TCopyContent> Content = ParseCopy(Bytes);
     if (!Content || !Content->IsOf(AInfo))
         return false;
-    // The overwrite was synced, but the copy's removal was not.
+    // Bytes alike: the overwrite was synced, only the copy's removal was not.
     const bool Cut = ReadWholeFile(APath) != Content->Data;
     if (Cut) {
         TFd Fd(::open(ATarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));

@@ -7,13 +7,11 @@
 #include "stoppingops.h"
 #include "tempfolder.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,22 +70,18 @@ protected:
     std::string Initial;
 };
 
-// Waits until APid has changed APath since it held ALast, and returns when
-// it did; nothing when APid ended first.
-std::optional<std::chrono::steady_clock::time_point>
-WaitForWrite(pid_t APid, const std::string& APath, timespec& ALast)
+// Waits until AHappened() holds; false when APid ended first, or when it
+// never happens, as with a writer that makes no copy.
+template <typename TCheck> bool WaitWhileRunning(pid_t APid, TCheck AHappened)
 {
-    for (;;) {
-        struct stat Info;
-        if (::stat(APath.c_str(), &Info) == 0 &&
-            (Info.st_mtim.tv_sec != ALast.tv_sec || Info.st_mtim.tv_nsec != ALast.tv_nsec)) {
-            ALast = Info.st_mtim;
-            return std::chrono::steady_clock::now();
-        }
+    for (int Look = 0; Look < 20000; ++Look) {
+        if (AHappened())
+            return true;
         if (::waitpid(APid, nullptr, WNOHANG) != 0)
-            return std::nullopt;
+            return false;
         ::usleep(100);
     }
+    return false;
 }
 
 int KillRounds()
@@ -96,8 +90,7 @@ int KillRounds()
     return Asked ? std::max(1, std::atoi(Asked)) : 6;
 }
 
-// A running copy writes the window keys again and again, and is killed at
-// points spread over the writing of one key.
+// A running copy writes the window keys again and again, and is killed.
 TEST_F(SettingsInPlaceTest, AKilledWriteLeavesTheOldOrTheNewSettings)
 {
     int Damaged = 0;
@@ -117,15 +110,25 @@ TEST_F(SettingsInPlaceTest, AKilledWriteLeavesTheOldOrTheNewSettings)
             }
         }
         ASSERT_GT(Pid, 0);
+        // Half the kills fall anywhere after the first write, half while a
+        // copy stands, which is while the file is overwritten.
         struct stat Before;
         ASSERT_EQ(::stat(Path.c_str(), &Before), 0);
-        timespec Last = Before.st_mtim;
-        const auto First = WaitForWrite(Pid, Path, Last);
-        const auto Second = First ? WaitForWrite(Pid, Path, Last) : std::nullopt;
-        if (Second)
-            ::usleep(static_cast<useconds_t>(
-                std::chrono::duration_cast<std::chrono::microseconds>(*Second - *First).count() *
-                Round / Rounds));
+        const bool Overwriting = Round % 2 == 1;
+        const bool Waited = WaitWhileRunning(Pid, [&] {
+            if (Overwriting) {
+                for (const auto& Entry : fs::directory_iterator(Folder.Path()))
+                    if (Entry.path().filename().string().starts_with(".verbanto-copy-"))
+                        return true;
+                return false;
+            }
+            struct stat Now;
+            return ::stat(Path.c_str(), &Now) == 0 &&
+                   (Now.st_mtim.tv_sec != Before.st_mtim.tv_sec ||
+                    Now.st_mtim.tv_nsec != Before.st_mtim.tv_nsec);
+        });
+        if (Waited)
+            ::usleep(static_cast<useconds_t>(Round / 2 % 5) * (Overwriting ? 500 : 4000));
         ::kill(Pid, SIGKILL);
         ::waitpid(Pid, nullptr, 0);
         const int Failures = testing::Test::HasFailure();
