@@ -234,6 +234,30 @@ nlohmann::ordered_json LettersOf(const TAnagram& AAnagram)
     return Letters;
 }
 
+// Where RunCli tells of a file whose interrupted save a reading put right.
+std::ostream* Notices = nullptr;
+
+class TNoticesTo
+{
+public:
+    explicit TNoticesTo(std::ostream& AErr) { Notices = &AErr; }
+    ~TNoticesTo() { Notices = nullptr; }
+    TNoticesTo(const TNoticesTo&) = delete;
+    TNoticesTo& operator=(const TNoticesTo&) = delete;
+};
+
+void TellRestored(const std::string& APath)
+{
+    if (Notices)
+        *Notices << "verbanto-cli: the last save of \"" << FullPath(APath)
+                 << "\" had been interrupted; the file was restored from its copy\n";
+}
+
+void TellRestoredDocument(TAnagramEngine&, const std::string& AFileName)
+{
+    TellRestored(AFileName);
+}
+
 void RunNormalize(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
 {
     if (AArgs.size() != 2)
@@ -276,6 +300,7 @@ void RunShow(const std::vector<std::string>& AArgs, std::istream&, std::ostream&
     if (AArgs.size() != 2)
         throw EUsage("show takes one FILE");
     TAnagramEngine Engine;
+    Engine.OnDocumentRestored = TellRestoredDocument;
     Engine.Load(AArgs[1]);
     std::u16string Order;
     for (char16_t P = u'A'; P <= u'Z'; ++P)
@@ -310,6 +335,7 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
     if (AArgs.size() != 3)
         throw EUsage("convert takes IN and OUT");
     TAnagramEngine Engine;
+    Engine.OnDocumentRestored = TellRestoredDocument;
     Engine.Load(AArgs[1]);
     Engine.Save(AArgs[2]);
 }
@@ -319,8 +345,8 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
 TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
 {
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(ConfiguredWordListPath(ALanguage), PersonalWordListPath(),
-                               ALanguage);
+        return DefaultWordList(ConfiguredWordListPath(ALanguage, TellRestored),
+                               PersonalWordListPath(), ALanguage);
     TWordList List;
     for (const std::string& Path : AArguments.Dictionaries)
         List.AddListFile(Path);
@@ -345,7 +371,8 @@ std::string LargestListOf(const TArguments& AArguments, TLanguage ALanguage)
 // The words of the list, ranked with the language's frequencies.
 std::shared_ptr<const TLexicon> LexiconFor(const TArguments& AArguments)
 {
-    const TLanguage Language = AArguments.Language ? *AArguments.Language : ConfiguredLanguage();
+    const TLanguage Language =
+        AArguments.Language ? *AArguments.Language : ConfiguredLanguage(TellRestored);
     try {
         std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
         ScoreWordsIn(Language, Words);
@@ -650,6 +677,7 @@ void RunHelp(const std::vector<std::string>&, std::istream&, std::ostream& Out)
 int RunCli(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out,
            std::ostream& Err)
 {
+    const TNoticesTo Notice(Err);
     try {
         if (AArgs.empty())
             throw EUsage("no command given");

@@ -124,7 +124,10 @@ std::span<const TConfig::TKey> TConfig::Keys()
 
 void TConfig::Read()
 {
-    const TIniFile Ini = ReadSettingsFile(FFileName.toStdString());
+    const TIniFile Ini =
+        ReadSettingsFile(FFileName.toStdString(), [this](const std::string& APath) {
+            FRestoredFile = QFile::decodeName(APath.c_str());
+        });
     for (const TKey& Key : Keys()) {
         std::visit(
             [&](auto AField) {

@@ -83,6 +83,9 @@ public:
     void SetWordPanelWidth(int32_t AValue) { FWordPanelWidth = AValue; }
 
     const QString& FileName() const { return FFileName; }
+    // The settings file when reading it found its last write, made in
+    // place, cut short and put it right from its copy; empty otherwise.
+    const QString& RestoredFile() const { return FRestoredFile; }
 
     // Writes the window's width, height and splitter position. Each key is
     // tried; EConfigWriteError follows once if any failed.
@@ -146,6 +149,7 @@ private:
                                                bool* ABConverted = nullptr) const;
 
     QString FFileName;
+    QString FRestoredFile;
     TColor FColorVowels;
     TColor FColorConsonants;
     TColor FColorExcess;

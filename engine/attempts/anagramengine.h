@@ -32,6 +32,8 @@ using TAnagramRemovedEvent =
 using TAnagramMovedEvent = std::function<void(TAnagramEngine& Sender, TAnagram& AAnagram,
                                               int32_t AFromIndex, int32_t AToIndex)>;
 using TAnagramsResetEvent = std::function<void(TAnagramEngine& Sender)>;
+using TDocumentRestoredEvent =
+    std::function<void(TAnagramEngine& Sender, const std::string& AFileName)>;
 
 // The working state of one document: the sentence, its attempts, the current
 // attempt and the order in which residual letters are listed.
@@ -116,6 +118,10 @@ public:
     TAnagramInsertedEvent OnAnagramInserted;
     TAnagramRemovedEvent OnAnagramRemoved;
     TAnagramMovedEvent OnAnagramMoved;
+    // A load found that the last save of AFileName, made in place, had been
+    // cut short, and put the saved content in from the copy kept for it
+    // (RestoreInterruptedSave) before reading; so that the user is told.
+    TDocumentRestoredEvent OnDocumentRestored;
 
 private:
     friend class TAnagram;
@@ -124,6 +130,7 @@ private:
     void CheckIndex(int32_t AIndex, const char* AOperation) const;
     std::out_of_range OutsideTheList(int32_t AIndex, const char* AOperation) const;
     void RaiseCurrentChanged();
+    std::string ReadDocumentFile(const std::string& FileName);
     void TakeDocument(TDocument&& ADocument, bool AReplace);
     void AnnounceLoaded(std::vector<std::unique_ptr<TAnagram>>& AAttempts, bool AReplace);
     void Append(std::unique_ptr<TAnagram> AAnagram);

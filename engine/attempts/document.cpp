@@ -19,12 +19,9 @@ private:
     bool& FFlag;
 };
 
-// The file's bytes are gone once the document is parsed, before its
-// attempts are built.
-TDocument ReadDocument(const std::string& AFileName)
+TDocument ParseDocument(const std::string& ABytes, const std::string& AFileName)
 {
-    const std::string Bytes = ReadWholeFile(AFileName);
-    return IsByteLayout(Bytes) ? ParseByteLayout(Bytes, AFileName) : ParseLegacyLayout(Bytes);
+    return IsByteLayout(ABytes) ? ParseByteLayout(ABytes, AFileName) : ParseLegacyLayout(ABytes);
 }
 
 } // namespace
@@ -39,19 +36,28 @@ void TAnagramEngine::Save(const std::string& FileName, TFileOps& AOps)
     FChanged = false;
 }
 
+// The file's bytes are gone once the document is parsed, before its
+// attempts are built.
 void TAnagramEngine::Load(const std::string& FileName)
 {
-    TakeDocument(ReadDocument(FileName), true);
+    TakeDocument(ParseDocument(ReadDocumentFile(FileName), FileName), true);
 }
 
 void TAnagramEngine::LoadNew(const std::string& FileName)
 {
-    TakeDocument(ParseByteLayout(ReadWholeFile(FileName), FileName), false);
+    TakeDocument(ParseByteLayout(ReadDocumentFile(FileName), FileName), false);
 }
 
 void TAnagramEngine::LoadOld(const std::string& FileName)
 {
-    TakeDocument(ParseLegacyLayout(ReadWholeFile(FileName)), false);
+    TakeDocument(ParseLegacyLayout(ReadDocumentFile(FileName)), false);
+}
+
+std::string TAnagramEngine::ReadDocumentFile(const std::string& FileName)
+{
+    if (RestoreInterruptedSave(FileName) && OnDocumentRestored)
+        OnDocumentRestored(*this, FileName);
+    return ReadWholeFile(FileName);
 }
 
 // All or nothing. Every attempt is built and counted against the new

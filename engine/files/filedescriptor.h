@@ -17,6 +17,13 @@ public:
     TFd& operator=(const TFd&) = delete;
 
     int Get() const { return FFd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int Release()
+    {
+        const int Fd = FFd;
+        FFd = -1;
+        return Fd;
+    }
     // Closing can report a late write error, so callers that care check it.
     int Close()
     {

@@ -26,8 +26,13 @@ std::optional<std::string> ReadFileIfExists(const std::string& APath)
         return std::nullopt;
     if (Fd.Get() < 0)
         throw EFOpenError(APath, errno);
+    return ReadOpenFile(Fd.Get(), APath);
+}
+
+std::string ReadOpenFile(int AFd, const std::string& APath)
+{
     struct stat Info;
-    if (::fstat(Fd.Get(), &Info) != 0)
+    if (::fstat(AFd, &Info) != 0)
         throw EFOpenError(APath, errno);
     if (S_ISDIR(Info.st_mode))
         throw EFOpenError(APath, EISDIR);
@@ -43,7 +48,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& APath)
     Content.resize(Size);
     std::size_t Filled = 0;
     while (Filled < Content.size()) {
-        const ssize_t Read = ::read(Fd.Get(), Content.data() + Filled, Content.size() - Filled);
+        const ssize_t Read = ::read(AFd, Content.data() + Filled, Content.size() - Filled);
         if (Read < 0 && errno == EINTR)
             continue;
         if (Read < 0)

@@ -11,3 +11,5 @@ std::string ReadWholeFile(const std::string& APath);
 // The same, but nothing when there is no file of that name (a settings file
 // that was never written).
 std::optional<std::string> ReadFileIfExists(const std::string& APath);
+// The same for a file already open as AFd, named APath in errors.
+std::string ReadOpenFile(int AFd, const std::string& APath);

@@ -18,9 +18,11 @@ std::string SettingsFilePath()
     return Folder.empty() ? Folder : Folder + '/' + SettingsFileName;
 }
 
-TIniFile ReadSettingsFile(const std::string& APath)
+TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored)
 {
     try {
+        if (RestoreInterruptedSave(APath) && AOnRestored)
+            AOnRestored(APath);
         return TIniFile(DecodeText(ReadFileIfExists(APath).value_or(std::string())));
     } catch (const EFileError&) {
         return TIniFile(u"");
@@ -31,6 +33,13 @@ TSettingsWrite WriteSettings(const std::string& APath, std::span<const TSettings
 {
     const TFileLock Lock(APath);
     TSettingsWrite Result;
+    // A key is written into the file as a save cut short meant it to be.
+    try {
+        RestoreInterruptedSave(APath);
+    } catch (const EFileError&) {
+        Result.bAllWritten = false;
+        return Result;
+    }
     for (const TSettingsValue& Value : AValues) {
         // Read again for every key, so a failed key leaves the file as the
         // last good one wrote it.
@@ -72,16 +81,17 @@ std::string WordListPath(std::u16string_view ASetting, TLanguage ALanguage)
     return ASetting.empty() ? SystemWordListFor(ALanguage) : Utf16ToUtf8(ASetting);
 }
 
-TLanguage ConfiguredLanguage()
+TLanguage ConfiguredLanguage(const TSettingsRestoredEvent& AOnRestored)
 {
     const std::string Settings = SettingsFilePath();
-    return Settings.empty() ? DefaultLanguage : LanguageSetting(ReadSettingsFile(Settings));
+    return Settings.empty() ? DefaultLanguage
+                            : LanguageSetting(ReadSettingsFile(Settings, AOnRestored));
 }
 
-std::string ConfiguredWordListPath(TLanguage ALanguage)
+std::string ConfiguredWordListPath(TLanguage ALanguage, const TSettingsRestoredEvent& AOnRestored)
 {
     const std::string Settings = SettingsFilePath();
     if (Settings.empty())
         return SystemWordListFor(ALanguage);
-    return WordListPath(WordListSetting(ReadSettingsFile(Settings)), ALanguage);
+    return WordListPath(WordListSetting(ReadSettingsFile(Settings, AOnRestored)), ALanguage);
 }

@@ -4,6 +4,7 @@
 #include "files/inifile.h"
 #include "words/language.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,10 +14,14 @@ inline constexpr const char* SettingsFileName = "verbanto.ini";
 // Its full path; empty when there is no settings folder.
 std::string SettingsFilePath();
 
+// Told of a settings file whose last write, made in place, had been cut
+// short and was put right from its copy before reading.
+using TSettingsRestoredEvent = std::function<void(const std::string& APath)>;
+
 // The settings file at APath as an INI document. Reading never fails: a file
 // that is missing or cannot be read is an empty document, so every key
 // takes its default.
-TIniFile ReadSettingsFile(const std::string& APath);
+TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored = {});
 
 // One key of section "MAIN" and the value to write for it.
 struct TSettingsValue
@@ -60,8 +65,9 @@ TLanguage LanguageSetting(const TIniFile& ASettings);
 std::string WordListPath(std::u16string_view ASetting, TLanguage ALanguage);
 // The language chosen in the settings file: what the program uses when it
 // is not told which.
-TLanguage ConfiguredLanguage();
+TLanguage ConfiguredLanguage(const TSettingsRestoredEvent& AOnRestored = {});
 // The file of the word list named in the settings file, or the system's
 // list of ALanguage: what the program reads when it is not told which list
 // to use.
-std::string ConfiguredWordListPath(TLanguage ALanguage);
+std::string ConfiguredWordListPath(TLanguage ALanguage,
+                                   const TSettingsRestoredEvent& AOnRestored = {});

@@ -72,6 +72,7 @@ void AppendLine(const std::string& APath, std::u16string_view ALine)
 {
     CreateFolderOf(APath);
     const TFileLock Lock(APath);
+    RestoreInterruptedSave(APath);
     const std::optional<std::string> Existing = ReadFileIfExists(APath);
     const std::string Old = Existing.value_or(std::string());
     // An empty or new file is started in UTF-8, as the lists are read.
@@ -162,6 +163,7 @@ std::vector<TPersonalLine> PersonalLinesOf(std::string_view AFile)
 bool RemovePersonalLine(const std::string& APath, const TPersonalLine& ALine)
 {
     const TFileLock Lock(APath);
+    RestoreInterruptedSave(APath);
     const std::optional<std::string> File = ReadFileIfExists(APath);
     if (!File)
         return false;

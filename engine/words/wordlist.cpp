@@ -4,6 +4,7 @@
 #include "letters/blanks.h"
 #include "letters/casefold.h"
 #include "files/filereading.h"
+#include "files/safefile.h"
 #include "letters/letters.h"
 #include "letters/normalize.h"
 #include "letters/tally.h"
@@ -114,7 +115,12 @@ void TWordList::AddListFile(const std::string& APath)
 
 void TWordList::AddPersonalFile(const std::string& APath)
 {
-    ReadList(APath, [&] { AddListBytes(ReadWholeFile(APath), true); });
+    ReadList(APath, [&] {
+        // The list is rewritten when a line is taken out of it: a rewrite
+        // cut short is finished before the words are read.
+        RestoreInterruptedSave(APath);
+        AddListBytes(ReadWholeFile(APath), true);
+    });
 }
 
 void TWordList::AddListBytes(std::string_view ABytes, bool bPersonal)

@@ -3,6 +3,7 @@
 #include "environment.h"
 #include "files/utf8.h"
 #include "hostilelists.h"
+#include "stoppingops.h"
 #include "tempfolder.h"
 
 #include <algorithm>
@@ -436,6 +437,59 @@ INSTANTIATE_TEST_SUITE_P(
                                               return Utf16Le(u"[MAIN]\r\nWORDLIST=" + Folder +
                                                              u"/liste città/le mie parole.txt\r\n");
                                           }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TRestoreCase
+{
+    const char* Name;
+    bool Settings;
+    std::vector<std::string> Args; // "FILE" stands for the document
+};
+
+void PrintTo(const TRestoreCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class CliRestoreTest : public CliSettingsTest, public testing::WithParamInterface<TRestoreCase>
+{
+};
+
+// A save in place cut short left its copy: reading the file puts the saved
+// content in, and a line on standard error says so.
+TEST_P(CliRestoreTest, FinishesASaveCutShortAndSaysSo)
+{
+    const TRestoreCase& Case = GetParam();
+    const std::string Path =
+        Case.Settings ? Home.File(".verbanto/verbanto.ini") : Home.File("doc.vbf");
+    const std::string Note = "; " + std::string(10000, 'n') + "\n";
+    std::string Old = Note + "[MAIN]\nLINGUA=it\n";
+    std::string New = "[MAIN]\nLINGUA=en\n" + Note;
+    if (!Case.Settings) {
+        ASSERT_EQ(RunCommand({"new", Path, "--sentence", "Roma"}).Code, ExitSuccess);
+        Old = ReadBytes(Path);
+        ASSERT_EQ(RunCommand({"new", Path, "--sentence", std::string(5000, 'o')}).Code,
+                  ExitSuccess);
+        New = ReadBytes(Path);
+    }
+    WriteBytes(Path, Old);
+    std::filesystem::create_hard_link(Path, Home.File("link"));
+    ASSERT_TRUE(CutShortInPlace(Path, Old, New));
+
+    std::vector<std::string> Args = Case.Args;
+    std::replace(Args.begin(), Args.end(), std::string("FILE"), Path);
+    const TRun R = RunCommand(Args);
+    EXPECT_EQ(R.Code, ExitSuccess);
+    EXPECT_EQ(R.Err, "verbanto-cli: the last save of \"" + Path +
+                         "\" had been interrupted; the file was restored from its copy\n");
+    EXPECT_EQ(ReadBytes(Path), New);
+    EXPECT_EQ(RunCommand(Args).Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CliRestoreTest,
+    testing::Values(TRestoreCase{"Document", false, {"show", "FILE"}},
+                    TRestoreCase{"Settings", true, {"words", "--dictionary", ItalianList, "casa"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CliSettingsTest, AMissingConfiguredListExits1NamingIt)

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/anagramengine.h"
 #include "childprocess.h"
+#include "environment.h"
+#include "files/filedescriptor.h"
 #include "files/fileerror.h"
 #include "files/safefile.h"
+#include "stoppingops.h"
 #include "tempfolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -129,7 +135,9 @@ std::u16string LoadedSentence(const std::string& APath)
 class SafeSaveTest : public testing::TestWithParam<bool>
 {
 protected:
-    SafeSaveTest() : Path(Folder.File("doc.vbf")), Ops(NamedOnly())
+    SafeSaveTest()
+        : CacheHome("XDG_CACHE_HOME", Cache.Path().c_str()), Path(Folder.File("doc.vbf")),
+          Ops(NamedOnly())
     {
         Engine.SetSentence(u"Roma");
         Engine.SetCurrentAnagramString(u"amor");
@@ -152,6 +160,8 @@ protected:
     }
 
     TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome;
     std::string Path;
     TTestOps Ops;
     TAnagramEngine Engine;
@@ -532,6 +542,10 @@ TEST_P(OrdinaryUserSaveTest, KeepsWhatTheFileIs)
             continue;
         SCOPED_TRACE(NamedOnly ? "named fallback" : "the program");
         TTempFolder Folder;
+        // Where the copy goes when the folder refuses new files.
+        TTempFolder Cache;
+        ASSERT_EQ(::chown(Cache.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
+        const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
         const std::string Path = Folder.File("doc.vbf");
         MakeDocument(Path);
         ASSERT_EQ(::chown(Path.c_str(), Case.FileUid, Case.FileGid), 0);
@@ -587,36 +601,332 @@ bool WaitUntilSaving(pid_t APid, const fs::path& AFolder, const std::string& ASo
     }
 }
 
-// Kills the real program at different points of saving a 20 MB document.
-TEST(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
+std::string HiddenEntries(const fs::path& AFolder)
+{
+    if (!fs::exists(AFolder))
+        return "";
+    std::string Names;
+    for (const auto& Entry : fs::recursive_directory_iterator(AFolder))
+        if (Entry.is_regular_file())
+            Names += Entry.path().filename().string() + " ";
+    return Names;
+}
+
+// A document with a second hard link, so that it is saved in place, and
+// saves of it that stop part way.
+class InPlaceSaveFixture : public testing::Test
+{
+protected:
+    InPlaceSaveFixture()
+        : CacheHome("XDG_CACHE_HOME", Cache.Path().c_str()), Path(Folder.File("doc.vbf")),
+          Link(Folder.File("link.vbf"))
+    {
+        MakeDocument(Path);
+        OldBytes = ReadBytes(Path);
+        fs::create_hard_link(Path, Link);
+    }
+
+    // Saves NewSentence in a child that ends before call AStopAt; whether
+    // it ended there.
+    bool SaveStoppingAt(int AStopAt)
+    {
+        const TProgramResult Result = RunInChild([&] {
+            TStoppingOps Stopping(AStopAt);
+            TAnagramEngine Engine;
+            Engine.SetSentence(NewSentence);
+            Engine.Save(Path, Stopping);
+            return 0;
+        });
+        EXPECT_TRUE(Result.ExitStatus == 0 || Result.ExitStatus == TStoppingOps::StoppedStatus)
+            << Result.ExitStatus << " " << Result.Errors;
+        return Result.ExitStatus == TStoppingOps::StoppedStatus;
+    }
+
+    std::string CopyBeside() const
+    {
+        for (const auto& Entry : fs::directory_iterator(Folder.Path()))
+            if (Entry.path().filename().string().starts_with(".verbanto-copy-"))
+                return Entry.path().string();
+        return "";
+    }
+
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome;
+    std::string Path;
+    std::string Link;
+    std::string OldBytes;
+    const std::u16string NewSentence = std::u16string(20000, u'n');
+};
+
+// What a save in place leaves when it stops at each of its steps in turn,
+// and what the next load then makes of it.
+class InPlaceStopTest : public InPlaceSaveFixture, public testing::WithParamInterface<bool>
+{
+protected:
+    static bool FolderRefusesNewFiles() { return GetParam(); }
+};
+
+TEST_P(InPlaceStopTest, LeavesTheOldOrTheNewDocumentAtEveryStep)
+{
+    std::optional<TImmutableFolder> Locked;
+    if (FolderRefusesNewFiles()) {
+        Locked.emplace(Folder.Path());
+        if (!Locked->Active())
+            GTEST_SKIP() << "chattr +i is not available on " << Folder.Path();
+    }
+    int Step = 0;
+    std::set<std::u16string> Seen;
+    int RestoredCount = 0;
+    for (; Step < 1000 && SaveStoppingAt(Step); ++Step) {
+        SCOPED_TRACE(Step);
+        TAnagramEngine Reader;
+        bool Restored = false;
+        Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string& AFileName) {
+            EXPECT_EQ(AFileName, Link);
+            Restored = true;
+        };
+        Reader.Load(Link);
+        const std::u16string& Sentence = Reader.Sentence();
+        ASSERT_TRUE(Sentence == u"Roma" || Sentence == NewSentence)
+            << "a sentence of " << Sentence.size();
+        EXPECT_TRUE(!Restored || Sentence == NewSentence);
+        Seen.insert(Sentence);
+        RestoredCount += Restored;
+        EXPECT_EQ(ListFolder(Folder.Path()), "doc.vbf link.vbf");
+        EXPECT_EQ(HiddenEntries(Cache.Path()), "");
+        EXPECT_EQ(Inode(Link), Inode(Path));
+        WriteBytes(Path, OldBytes);
+    }
+    EXPECT_LT(Step, 1000);
+    EXPECT_EQ(Seen.size(), 2u) << "both the old and the new document were seen";
+    EXPECT_GT(RestoredCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, InPlaceStopTest, testing::Bool(), [](const auto& Info) {
+    return std::string(Info.param ? "CopyInTheCache" : "CopyBeside");
+});
+
+struct TCopyDamage
+{
+    const char* Name;
+    std::function<void(const std::string& ACopy, const std::string& ADocument)> Apply;
+};
+
+void PrintTo(const TCopyDamage& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class CopyCheckTest : public InPlaceSaveFixture, public testing::WithParamInterface<TCopyDamage>
+{
+};
+
+// The copy is complete and the overwrite not begun; then the copy or the
+// file changes. The copy is no longer the file's, and is not applied.
+TEST_P(CopyCheckTest, IsAppliedOnlyWholeAndToItsOwnFile)
+{
+    // The copy first stands when the folder's sync is stopped; one step
+    // later the document's own first write is.
+    int Step = 0;
+    while (SaveStoppingAt(Step) && CopyBeside().empty())
+        ++Step;
+    ASSERT_TRUE(SaveStoppingAt(Step + 1));
+    const std::string Copy = CopyBeside();
+    ASSERT_FALSE(Copy.empty());
+    ASSERT_EQ(ReadBytes(Path), OldBytes);
+    GetParam().Apply(Copy, Path);
+    const std::string Expected = ReadBytes(Path);
+
+    TAnagramEngine Reader;
+    bool Restored = false;
+    Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { Restored = true; };
+    Reader.Load(Path);
+    EXPECT_FALSE(Restored);
+    EXPECT_EQ(ReadBytes(Path), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, CopyCheckTest,
+    testing::Values(TCopyDamage{"CutShort",
+                                [](const std::string& ACopy, const std::string&) {
+                                    fs::resize_file(ACopy, fs::file_size(ACopy) - 1);
+                                }},
+                    TCopyDamage{"AByteChanged",
+                                [](const std::string& ACopy, const std::string&) {
+                                    std::string Bytes = ReadBytes(ACopy);
+                                    Bytes[Bytes.size() / 2] ^= 1;
+                                    WriteBytes(ACopy, Bytes);
+                                }},
+                    // Same name, another file: the one the copy was made for is gone.
+                    TCopyDamage{"FileReplaced",
+                                [](const std::string&, const std::string& ADocument) {
+                                    const std::string Bytes = ReadBytes(ADocument);
+                                    fs::remove(ADocument);
+                                    WriteBytes(ADocument, Bytes);
+                                }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TStrayCase
+{
+    const char* Name;
+    std::function<void(const std::string& APath)> Next; // a save or a reading of APath
+};
+
+void PrintTo(const TStrayCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class StrayTemporaryTest : public testing::TestWithParam<TStrayCase>
+{
+};
+
+// A save killed between naming its new file and the rename leaves that file
+// under a hidden temporary name. The next save or reading in the folder
+// removes it, but neither one that a save under way holds nor a name that
+// is not of our making.
+TEST_P(StrayTemporaryTest, GoesAtTheNextSaveOrReadingUnlessHeld)
 {
     TTempFolder Folder;
+    const std::string Path = Folder.File("doc.vbf");
+    MakeDocument(Path);
+    WriteBytes(Folder.File(".verbanto-k1lled"), "a whole document");
+    WriteBytes(Folder.File(".verbanto-h0ld3n"), "a save under way");
+    WriteBytes(Folder.File(".verbanto-mine"), "the user's own");
+    const TFd Held(::open(Folder.File(".verbanto-h0ld3n").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(Held.Get(), LOCK_EX), 0);
+
+    GetParam().Next(Path);
+    EXPECT_EQ(ListFolder(Folder.Path()), ".verbanto-h0ld3n .verbanto-mine doc.vbf");
+    EXPECT_EQ(LoadedSentence(Path), u"Roma");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StrayTemporaryTest,
+    testing::Values(TStrayCase{"Save", MakeDocument},
+                    TStrayCase{"Reading", [](const std::string& APath) { LoadedSentence(APath); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// How many kills each case makes: a handful in the suite, more when a
+// longer trial asks for them.
+int KillRounds()
+{
+    const char* Asked = std::getenv("VERBANTO_KILL_ROUNDS");
+    return Asked ? std::max(1, std::atoi(Asked)) : 6;
+}
+
+struct TKillCase
+{
+    const char* Name;
+    bool SecondHardLink;
+    // The folder refuses the ordinary user new files, so that the program
+    // writes the file in place and keeps its copy in the cache folder.
+    bool ReadOnlyFolder;
+};
+
+void PrintTo(const TKillCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class KilledSaveTest : public testing::TestWithParam<TKillCase>
+{
+};
+
+// Kills the real program at different points of saving a 20 MB document.
+// The next load sees the old or the new document, and the folder holds
+// nothing else once it was read.
+TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
+{
+    const TKillCase& Case = GetParam();
+    if (Case.ReadOnlyFolder && !CanRunAsOrdinaryUser(VERBANTO_CLI))
+        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build "
+                        "it can reach";
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
     const std::string Source = Folder.File("big.vbf");
     const std::string Target = Folder.File("out.vbf");
+    const std::string Link = Folder.File("link.vbf");
     const std::u16string Big(10'000'000, u'x');
     TAnagramEngine Engine;
     Engine.SetSentence(Big);
     Engine.Save(Source);
+    std::vector<std::string> Command = {VERBANTO_CLI, "convert", Source, Target};
+    if (Case.ReadOnlyFolder) {
+        ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(Source.c_str(), 0644), 0);
+        ASSERT_EQ(::chown(Cache.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
+        Command = AsOrdinaryUser(Command);
+    }
+
+    const auto Prepare = [&] {
+        fs::remove(Link);
+        MakeDocument(Target);
+        if (Case.ReadOnlyFolder) {
+            ASSERT_EQ(::chown(Target.c_str(), OrdinaryUid, OrdinaryGid), 0);
+        }
+        if (Case.SecondHardLink)
+            fs::create_hard_link(Target, Link);
+    };
+    // One save left to finish tells how long saving takes here, so that the
+    // kills fall all across it: the copy, the overwrite, the rename.
+    Prepare();
+    const pid_t Whole = StartProgram(Command);
+    ASSERT_GT(Whole, 0);
+    WaitUntilSaving(Whole, Folder.Path(), Source);
+    const auto Began = std::chrono::steady_clock::now();
+    ::waitpid(Whole, nullptr, 0);
+    const auto Span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - Began);
 
     int Caught = 0;
-    for (int Round = 0; Round < 10; ++Round) {
+    int Damaged = 0;
+    int Restored = 0;
+    const int Rounds = KillRounds();
+    for (int Round = 0; Round < Rounds; ++Round) {
         SCOPED_TRACE(Round);
-        MakeDocument(Target);
-        const pid_t Pid = StartProgram({VERBANTO_CLI, "convert", Source, Target});
+        Prepare();
+        const pid_t Pid = StartProgram(Command);
         ASSERT_GT(Pid, 0);
         if (WaitUntilSaving(Pid, Folder.Path(), Source)) {
             ++Caught;
-            ::usleep(static_cast<useconds_t>(Round) * 2000);
+            ::usleep(static_cast<useconds_t>(Span.count() * Round / Rounds));
         }
         ::kill(Pid, SIGKILL);
         ::waitpid(Pid, nullptr, 0);
 
-        EXPECT_EQ(ListFolder(Folder.Path()), "big.vbf out.vbf");
-        const std::u16string Saved = LoadedSentence(Target);
-        EXPECT_TRUE(Saved == u"Roma" || Saved == Big) << "a sentence of " << Saved.size();
+        std::u16string Saved;
+        try {
+            TAnagramEngine Reader;
+            Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { ++Restored; };
+            Reader.Load(Target);
+            Saved = Reader.Sentence();
+        } catch (const EFileError& Error) {
+            ADD_FAILURE() << Error.what();
+        }
+        const bool Intact = Saved == u"Roma" || Saved == Big;
+        Damaged += !Intact;
+        EXPECT_TRUE(Intact) << "a sentence of " << Saved.size();
+        if (Case.SecondHardLink) {
+            EXPECT_EQ(Inode(Link), Inode(Target));
+        }
+        EXPECT_EQ(ListFolder(Folder.Path()),
+                  Case.SecondHardLink ? "big.vbf link.vbf out.vbf" : "big.vbf out.vbf");
+        const fs::path Copies = Cache.Path() / "verbanto";
+        EXPECT_EQ(fs::exists(Copies) ? ListFolder(Copies) : "", "");
     }
+    std::cout << Case.Name << ": " << Damaged << " of " << Rounds << " kills damaged the document, "
+              << Caught << " caught while saving, " << Restored << " restored at the next load\n";
     if (Caught == 0)
         GTEST_SKIP() << "the program always finished before it could be killed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, KilledSaveTest,
+                         testing::Values(TKillCase{"Rename", false, false},
+                                         TKillCase{"SecondHardLink", true, false},
+                                         TKillCase{"ReadOnlyFolder", false, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

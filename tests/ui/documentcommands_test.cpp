@@ -2,6 +2,7 @@
 #include "failingallocations.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
+#include "stoppingops.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -69,6 +70,8 @@ private slots:
     void AStartDocumentThatRunsOutOfMemoryIsNotNamed();
     void AFailedSaveKeepsTheChanges();
     void AProgrammingErrorIsNoFileError();
+    void ASaveCutShortIsFinishedAndTold_data();
+    void ASaveCutShortIsFinishedAndTold();
 
 private:
     void MakeDocument(const QString& APath, std::initializer_list<const char16_t*> ATexts);
@@ -452,6 +455,59 @@ void DocumentCommandsTest::AProgrammingErrorIsNoFileError()
     QVERIFY(FDialogs->Errors.isEmpty());
     QCOMPARE(Engine().AnagramsCount(), 1);
     QCOMPARE(Engine().CurrentAnagramString(), u"");
+}
+
+void DocumentCommandsTest::ASaveCutShortIsFinishedAndTold_data()
+{
+    QTest::addColumn<QString>("Reading");
+    for (const char* Reading : {"Open", "CommandLine", "Settings"})
+        QTest::addRow("%s", Reading) << QString::fromLatin1(Reading);
+}
+
+// A save in place was cut short and left its copy: the next reading puts
+// the saved content in and says so, once.
+void DocumentCommandsTest::ASaveCutShortIsFinishedAndTold()
+{
+    QFETCH(QString, Reading);
+    const bool Settings = Reading == QStringLiteral("Settings");
+    const QString Path = Settings ? SettingsFile() : File("doc.vbf");
+    const std::string Note = "; " + std::string(10000, 'n') + "\n";
+    std::string Old = Note + "[MAIN]\nCOLORVOWELS=1\n";
+    std::string New = "[MAIN]\nCOLORVOWELS=255\n" + Note;
+    const std::u16string Long(5000, u'o');
+    if (!Settings) {
+        MakeDocument(Path, {u"amor"});
+        Old = ReadBytes(Path.toStdString());
+        TAnagramEngine Saved;
+        Saved.SetSentence(Long);
+        Saved.Save(File("new.vbf").toStdString());
+        New = ReadBytes(File("new.vbf").toStdString());
+        std::filesystem::remove(File("new.vbf").toStdString());
+    }
+    WriteBytes(Path.toStdString(), Old);
+    std::filesystem::create_hard_link(Path.toStdString(), File("link").toStdString());
+    QVERIFY(CutShortInPlace(Path.toStdString(), Old, New));
+
+    if (Reading == QStringLiteral("CommandLine")) {
+        Start(Path);
+    } else {
+        Start();
+        FDialogs->Files = {Path};
+        if (!Settings)
+            Action("mnuOpen")->trigger();
+    }
+    QCOMPARE(FDialogs->Messages,
+             QStringList{QStringLiteral("Il salvataggio di \"%1\" era stato interrotto: il file "
+                                        "\u00E8 stato ripristinato dalla copia di sicurezza.")
+                             .arg(Path)});
+    QCOMPARE(ReadBytes(Path.toStdString()), New);
+    QVERIFY(FDialogs->Errors.isEmpty());
+    if (Settings)
+        QCOMPARE(FConfig->ColorVowels(), 255);
+    else
+        QCOMPARE(Sentence()->toPlainText(), QString::fromStdU16String(Long));
+    QCOMPARE(ListFolder(FFolder->Path()),
+             std::string(Settings ? "link verbanto.ini" : "doc.vbf link"));
 }
 
 VERBANTO_QTEST_MAIN(DocumentCommandsTest)

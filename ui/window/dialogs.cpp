@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -70,4 +71,11 @@ QString TQtDialogs::SaveFileName(QWidget* AParent)
 void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError)
 {
     ADialogs.ShowError(AParent, QString::fromStdString(UserErrorMessage(AError)));
+}
+
+QString RestoredFileMessage(const QString& AFileName)
+{
+    return QStringLiteral("Il salvataggio di \"%1\" era stato interrotto: il file \u00E8 stato "
+                          "ripristinato dalla copia di sicurezza.")
+        .arg(QFileInfo(AFileName).absoluteFilePath());
 }

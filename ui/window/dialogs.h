@@ -50,3 +50,7 @@ public:
 // UserErrorMessage); anything else is a broken contract of the program and
 // is rethrown.
 void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError);
+
+// What the user is told, in a plain message box, of a file whose last save
+// had been cut short and was put right from its copy when it was read.
+QString RestoredFileMessage(const QString& AFileName);

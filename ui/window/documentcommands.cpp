@@ -17,6 +17,9 @@ TDocumentCommands::TDocumentCommands(QWidget& AWindow, TDialogs& ADialogs, TAtte
 {
     setObjectName(QStringLiteral("documentCommands"));
     UpdateCaption();
+    Engine().OnDocumentRestored = [this](TAnagramEngine&, const std::string& AFileName) {
+        FRestoredFile = QFile::decodeName(AFileName.c_str());
+    };
 }
 
 TAnagramEngine& TDocumentCommands::Engine() const
@@ -77,6 +80,7 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
 {
     const QString FormerName = std::exchange(FFileName, AFileName);
     UpdateCaption();
+    FRestoredFile.clear();
     const std::exception_ptr Failure =
         UserFailure([&] { Engine().Load(QFile::encodeName(FFileName).toStdString()); });
     if (Failure && QFileInfo::exists(AFileName)) {
@@ -85,6 +89,8 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
     }
     // Read or not, the document may have begun to replace what the tabs show.
     FAttempts.CatchUp();
+    if (!FRestoredFile.isEmpty())
+        FDialogs.ShowMessage(&FWindow, RestoredFileMessage(FRestoredFile));
     if (Failure)
         ReportError(FDialogs, &FWindow, Failure);
 }

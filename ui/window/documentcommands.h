@@ -45,4 +45,6 @@ private:
     TAttemptTabs& FAttempts;
     QString FFileName;
     QString FBaseCaption;
+    // The document that the load under way put right from its copy.
+    QString FRestoredFile;
 };

@@ -314,6 +314,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
     ApplyTextSize();
     RestoreGeometry();
+    if (!FConfig.RestoredFile().isEmpty())
+        FDialogs.ShowMessage(this, RestoredFileMessage(FConfig.RestoredFile()));
 
     if (!AFileName.isEmpty())
         FCommands->OpenDocument(AFileName);
