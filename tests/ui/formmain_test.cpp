@@ -648,7 +648,8 @@ void FormMainTest::LongSentenceKeepsTheEditorOnTheScreen_data()
     QTest::addColumn<int>("Step");
     QString Prose;
     while (Prose.size() < 6000)
-        Prose += QStringLiteral("Nel mezzo del cammin di nostra vita mi ritrovai per una selva oscura ");
+        Prose +=
+            QStringLiteral("Nel mezzo del cammin di nostra vita mi ritrovai per una selva oscura ");
     QString Alphabet;
     for (int I = 0; I < 5000; ++I)
         Alphabet += QChar(u'a' + I % 26);
