@@ -414,6 +414,7 @@ void CompletionTest::SearchRefusesMoreOfALetterThanItCounts()
     QTRY_VERIFY(!CompletionCount().startsWith(QStringLiteral("Ricerca")));
     QCOMPARE(CompletionCount() == TooLong, Refused);
     QCOMPARE(Rows().isEmpty(), Refused);
+    QCOMPARE(LayoutFault(*Completions()), QString());
     QTest::keyClick(Completions()->List(), Qt::Key_Escape);
 }
 

@@ -2,6 +2,7 @@
 #include "formconfig.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
+#include "attempts/residuallines.h"
 #include "attempts/sizetable.h"
 
 #include <QCheckBox>
@@ -675,6 +676,16 @@ void FormMainTest::LongSentenceKeepsTheEditorOnTheScreen()
     QVERIFY(FWindow->minimumHeight() <= SmallScreenHeight);
     const QRect Available = FWindow->screen()->availableGeometry();
     QVERIFY(Available.contains(FWindow->frameGeometry()));
+    // Each line shows whole letter groups, and says when it leaves some out.
+    const TResidualLines Full = BuildResidualLines(Engine());
+    for (const auto& [Label, Line] :
+         {std::pair(Board()->VowelsLabel(), QString::fromStdU16String(Full.Vowels)),
+          std::pair(Board()->ConsonantsLabel(), QString::fromStdU16String(Full.Consonants))}) {
+        QString Shown = Label->text();
+        QVERIFY2(Shown.endsWith(QStringLiteral(" \u2026")), qPrintable(Shown.right(20)));
+        Shown.chop(2);
+        QVERIFY(Line.startsWith(Shown + u' '));
+    }
     const QRect Window = FWindow->rect();
     for (QWidget* Control : {static_cast<QWidget*>(Editor()), Child<QWidget>("panWords")}) {
         const QRect Shown(Control->mapTo(FWindow.get(), QPoint()), Control->size());
