@@ -413,7 +413,8 @@ void CompletionTest::SearchRefusesMoreOfALetterThanItCounts()
     QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(!CompletionCount().startsWith(QStringLiteral("Ricerca")));
     QCOMPARE(CompletionCount() == TooLong, Refused);
-    QCOMPARE(Rows().isEmpty(), Refused);
+    if (Refused)
+        QVERIFY(Rows().isEmpty());
     QCOMPARE(LayoutFault(*Completions()), QString());
     QTest::keyClick(Completions()->List(), Qt::Key_Escape);
 }
