@@ -548,6 +548,9 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
         // No point searching on for output nobody gets.
         return Out.good();
     });
+    if (Outcome.End == TSearchEnd::TooLong)
+        throw EUsage("the sentence is too long for the word search: more than " +
+                     std::to_string(MaxLetterCount) + " of one letter are left");
     Out << "{\"done\":" << (Outcome.End == TSearchEnd::Complete ? "true" : "false")
         << ",\"count\":" << Outcome.Count << "}\n";
     if (!Out.flush())
@@ -668,7 +671,8 @@ void RunHelp(const std::vector<std::string>&, std::istream&, std::ostream& Out)
             Text += CommandHelp(Command);
     Text += "\n"
             "Exit status: 0 on success, 1 when a file cannot be read or written or\n"
-            "memory runs out, 2 on a usage error.\n";
+            "memory runs out, 2 on a usage error or when anagrams is left more than\n"
+            "255 of one letter.\n";
     Out << Text;
 }
 

@@ -16,15 +16,28 @@
 // The functions are inline for the same reason.
 using TLetterCounts = std::array<uint8_t, 32>;
 
+// The most of one letter a count holds.
+inline constexpr int32_t MaxLetterCount = std::numeric_limits<uint8_t>::max();
+
 // The counts of a tally; counts below zero are taken as zero, counts above
-// what a byte holds as the most it holds.
+// MaxLetterCount as MaxLetterCount. Where a count cut short would give a
+// wrong answer, CountsHold says so first.
 inline TLetterCounts CountsOf(const TLetters& ALetters)
 {
     TLetterCounts Counts{};
     for (char16_t L = u'A'; L <= u'Z'; ++L)
-        Counts[L - u'A'] = static_cast<uint8_t>(
-            std::clamp<int32_t>(ALetters[L], 0, std::numeric_limits<uint8_t>::max()));
+        Counts[L - u'A'] =
+            static_cast<uint8_t>(std::clamp<int32_t>(ALetters[L], 0, MaxLetterCount));
     return Counts;
+}
+
+// Whether CountsOf gives every count of ALetters as it is.
+inline bool CountsHold(const TLetters& ALetters)
+{
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        if (ALetters[L] > MaxLetterCount)
+            return false;
+    return true;
 }
 
 // Bit I set when letter I occurs: most sets of counts that do not fit one

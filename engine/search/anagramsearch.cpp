@@ -121,6 +121,8 @@ TAnagramSearch::TAnagramSearch(std::shared_ptr<const TLexicon> ALexicon, const T
     : FState(std::make_unique<TState>())
 {
     FState->Lexicon = std::move(ALexicon);
+    // No word holds more than MaxLetterCount of a letter, so the sentence's
+    // counts cut there still give all its entries.
     FState->Entries.emplace(*FState->Lexicon, CountsOf(ASentence));
     FState->Memo.Reset(FState->Entries->HasKeys());
     FState->MemoWithoutNames.Reset(FState->Entries->HasKeys());
@@ -136,6 +138,9 @@ TAnagramSearch::Run(const TAnagramQuery& AQuery,
     const std::optional<TLetters> Left = LettersLeft(AQuery.Remainder, AQuery.Contain);
     if (!Left)
         return TSearchOutcome{TSearchEnd::Complete, 0};
+    // Counts cut short would answer for other letters than those asked.
+    if (!CountsHold(*Left))
+        return TSearchOutcome{TSearchEnd::TooLong, 0};
     const TLetterCounts Remainder = CountsOf(*Left);
     FState->Cover(Remainder);
     TSearchControl Control(AQuery.Budget, std::move(AStop));
@@ -167,6 +172,8 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
                                           std::chrono::milliseconds ABudget, std::stop_token AStop)
 {
     const TSearchControl::TClock::time_point Start = TSearchControl::TClock::now();
+    if (!CountsHold(RemainderOf(ARemainder)))
+        return TFinishability{TFinishable::TooLong, {}};
     const TLetterCounts Remainder = CountsOf(RemainderOf(ARemainder));
     FState->Cover(Remainder);
     const TSentenceEntries& Entries = *FState->Entries;

@@ -73,6 +73,9 @@ enum class TSearchEnd
     Budget,
     // Stopped by the stop token or by the consumer.
     Cancelled,
+    // Not begun: the letters to use hold more of one letter than the
+    // search counts (MaxLetterCount).
+    TooLong,
 };
 
 struct TSearchOutcome
@@ -87,6 +90,9 @@ enum class TFinishable
     Yes,
     No,
     Unknown,
+    // Not asked: the remainder holds more of one letter than the search
+    // counts (MaxLetterCount).
+    TooLong,
 };
 
 struct TFinishability
@@ -122,7 +128,8 @@ public:
                        std::stop_token AStop = {});
 
     // Whether ARemainder has at least one anagram; Unknown when ABudget (zero
-    // for no limit) ran out or AStop was asked first. The example is the
+    // for no limit) ran out or AStop was asked first; TooLong when it holds
+    // more of one letter than the search counts. The example is the
     // best result when the budget left, and at most ExampleBudget, finds it
     // for a remainder of at most ExampleLetters letters, else any one.
     TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,

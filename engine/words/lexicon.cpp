@@ -254,17 +254,24 @@ TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
 template <typename TIndices>
 TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const
 {
+    // No word holds more than MaxCount of a letter: free counts cut there
+    // fit the same words, and no word holds more than that of a letter asked.
+    TWordMatches Matches;
+    if (!CountsHold(AQuery.Contains))
+        return Matches;
     const TLetterCounts Free = CountsOf(AQuery.Remainder);
     const uint32_t FreeMask = MaskOf(Free);
     const TLetterCounts Wanted = CountsOf(AQuery.Contains);
     const uint32_t WantedMask = MaskOf(Wanted);
-    // 1 / count in fixed point: a word that fits uses at most the count of
-    // each letter, so its sum stays within 26 << ScarcityBits.
+    // 1 / count in fixed point, of the count as it is: a word that fits
+    // uses at most the count of each letter, so its sum stays within
+    // 26 << ScarcityBits.
     std::array<uint32_t, std::tuple_size_v<TLetterCounts>> Weight{};
-    for (int I = 0; I < LetterCount; ++I)
-        Weight[I] = Free[I] > 0 ? (1u << ScarcityBits) / Free[I] : 0;
+    for (int I = 0; I < LetterCount; ++I) {
+        const int32_t Count = AQuery.Remainder[static_cast<char16_t>(u'A' + I)];
+        Weight[I] = Count > 0 ? (1u << ScarcityBits) / static_cast<uint32_t>(Count) : 0;
+    }
 
-    TWordMatches Matches;
     std::vector<TRanked> Ranked;
     for (const uint32_t E : AEntries) {
         const TEntry& Entry = FEntries[E];

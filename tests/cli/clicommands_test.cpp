@@ -846,6 +846,69 @@ INSTANTIATE_TEST_SUITE_P(
             ExitFileError}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// More of one letter than the search counts is refused on standard error,
+// never answered for the letters it can count.
+struct TCountLimitCase
+{
+    const char* Name;
+    std::size_t A;
+    std::size_t B;
+    std::vector<std::string> Options;
+    int Code;
+    std::size_t Count;
+
+    friend void PrintTo(const TCountLimitCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliAnagramsCountLimitTest : public testing::TestWithParam<TCountLimitCase>
+{
+protected:
+    CliAnagramsCountLimitTest() { WriteBytes(List, "ab\n"); }
+
+    TTempFolder Folder;
+    const std::string List = Folder.File("ab.txt");
+};
+
+TEST_P(CliAnagramsCountLimitTest, AnswersInFullOrRefuses)
+{
+    std::vector<std::string> Args = {"anagrams", "--dictionary", List};
+    Args.insert(Args.end(), GetParam().Options.begin(), GetParam().Options.end());
+    Args.push_back(std::string(GetParam().A, 'a') + std::string(GetParam().B, 'b'));
+    const TRun R = RunCommand(Args);
+    EXPECT_EQ(R.Code, GetParam().Code) << R.Err;
+    if (R.Code != ExitSuccess) {
+        EXPECT_EQ(R.Out, "");
+        EXPECT_NE(R.Err.find("the sentence is too long for the word search"), std::string::npos)
+            << R.Err;
+        return;
+    }
+    EXPECT_EQ(R.Err, "");
+    // So long a remainder is sampled, on a slow machine in vain: never more
+    // than there are, and all of them when it says it is done.
+    const TAnagramsOutput Output = ParsedAnagrams(R.Out, GetParam().Options.empty() ? 0 : 1);
+    EXPECT_LE(Output.Lines, GetParam().Count);
+    if (Output.Last["done"].get<bool>()) {
+        EXPECT_EQ(Output.Lines, GetParam().Count);
+    }
+    EXPECT_EQ(Output.Last["count"], Output.Lines);
+    std::vector<std::string> Pairs(GetParam().B, "ab");
+    if (!GetParam().Options.empty())
+        Pairs.insert(Pairs.begin(), "a");
+    for (const std::vector<std::string>& Result : Output.Results)
+        EXPECT_EQ(Result, Pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliAnagramsCountLimitTest,
+    testing::Values(
+        TCountLimitCase{"pairs_255", 255, 255, {}, ExitSuccess, 1},
+        TCountLimitCase{"one_a_too_many_at_255", 255, 254, {}, ExitSuccess, 0},
+        TCountLimitCase{"one_a_left_over_at_256", 256, 255, {}, ExitUsage, 0},
+        TCountLimitCase{"pairs_5000", 5000, 5000, {}, ExitUsage, 0},
+        TCountLimitCase{
+            "required_word_brings_it_within", 256, 255, {"--contain", "a"}, ExitSuccess, 1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(CliAnagramsOutputTest, MissingDictionaryIsNamedOnStandardError)
 {
     const TRun R = RunCommand({"anagrams", "--dictionary", "/nessuna/lista.txt", "a"});

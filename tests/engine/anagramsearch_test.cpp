@@ -843,6 +843,77 @@ INSTANTIATE_TEST_SUITE_P(
                     TFinishCase{"words_that_fit_but_do_not_finish", u"ACORT", TFinishable::No},
                     TFinishCase{"nothing_left", u"", TFinishable::Yes}));
 
+// Counts at and above what the search holds of a letter: each question is
+// answered as the plain way answers it, or refused, never answered for the
+// letters cut short.
+struct TCountLimitCase
+{
+    const char* Name;
+    std::vector<std::u16string> Words;
+    int32_t A;
+    int32_t B;
+    // How many A are set aside for words required.
+    int32_t ContainA;
+    bool bRefused;
+
+    friend void PrintTo(const TCountLimitCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramSearchCountLimitTest : public testing::TestWithParam<TCountLimitCase>
+{
+};
+
+TEST_P(AnagramSearchCountLimitTest, AnswersAsTheReferenceOrRefuses)
+{
+    const TCountLimitCase& Case = GetParam();
+    std::vector<TWord> Words;
+    for (const std::u16string& Word : Case.Words)
+        Words.push_back(TWord{Word, false});
+    TLetters Remainder;
+    Remainder[u'A'] = Case.A;
+    Remainder[u'B'] = Case.B;
+    TLetters Left = Remainder;
+    Left[u'A'] -= Case.ContainA;
+    TAnagramSearch Search(LexiconOf(Words), Remainder);
+    TAnagramQuery Query;
+    Query.Remainder = Remainder;
+    Query.Contain = std::u16string(static_cast<std::size_t>(Case.ContainA), u'a');
+    const TCollected Collected = Collect(Search, Query);
+    const TFinishability Finishable = Search.Finishable(Left, 0ms);
+    if (Case.bRefused) {
+        EXPECT_EQ(Collected.Outcome.End, TSearchEnd::TooLong);
+        EXPECT_EQ(Collected.Outcome.Count, 0u);
+        EXPECT_EQ(Collected.Batches, 0u);
+        EXPECT_EQ(Finishable.State, TFinishable::TooLong);
+        EXPECT_TRUE(Finishable.Example.empty());
+        return;
+    }
+    const TWords Contained = Query.Contain.empty() ? TWords{} : TWords{Query.Contain};
+    const TResults Expected = Grouped(TReference(Words, 0, 0).Anagrams(Left));
+    const TResults Got = Grouped(Normalized(Collected.Results, Contained));
+    // A long remainder gives the best of a sample, which says so.
+    if (Collected.Outcome.End == TSearchEnd::Complete)
+        EXPECT_EQ(Got, Expected);
+    else
+        EXPECT_EQ(Collected.Outcome.End, TSearchEnd::Limit);
+    EXPECT_TRUE(std::includes(Expected.begin(), Expected.end(), Got.begin(), Got.end()));
+    EXPECT_EQ(Got.size(), Collected.Rows.size());
+    EXPECT_EQ(Finishable.State, Expected.empty() ? TFinishable::No : TFinishable::Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramSearchCountLimitTest,
+    testing::Values(TCountLimitCase{"pairs_254", {u"ab"}, 254, 254, 0, false},
+                    TCountLimitCase{"pairs_255", {u"ab"}, 255, 255, 0, false},
+                    TCountLimitCase{"one_a_too_many_at_255", {u"ab"}, 255, 254, 0, false},
+                    TCountLimitCase{"one_a_left_over_at_256", {u"ab"}, 256, 255, 0, true},
+                    TCountLimitCase{"pairs_256", {u"ab"}, 256, 256, 0, true},
+                    TCountLimitCase{"pairs_1000", {u"ab"}, 1000, 1000, 0, true},
+                    TCountLimitCase{"many_ways_at_255", {u"a", u"b", u"ab"}, 255, 40, 0, false},
+                    TCountLimitCase{"many_ways_at_256", {u"a", u"b", u"ab"}, 256, 40, 0, true},
+                    TCountLimitCase{"required_words_bring_it_within", {u"ab"}, 300, 255, 45, false},
+                    TCountLimitCase{"required_words_leave_too_many", {u"ab"}, 300, 255, 44, true}));
+
 TEST(AnagramSearchTest, FinishableIsUnknownWhenTheBudgetOrTheStopComesFirst)
 {
     TAnagramSearch Search(LexiconOf(PairWords()), OddPairRemainder());

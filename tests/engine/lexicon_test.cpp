@@ -112,6 +112,52 @@ TEST(LexiconTest, AgreesWithTheReferenceOnRandomRemainders)
     }
 }
 
+// A word holds at most 255 of a letter, as a count does: free letters and
+// letters asked for, at and above that, find the words the plain way finds.
+struct TCountLimitCase
+{
+    const char* Name;
+    int32_t FreeA;
+    int32_t ContainsA;
+
+    friend void PrintTo(const TCountLimitCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class LexiconCountLimitTest : public testing::TestWithParam<TCountLimitCase>
+{
+};
+
+TEST_P(LexiconCountLimitTest, FindsWhatThePlainWayFinds)
+{
+    const std::vector<TWord> Words = {{std::u16string(254, u'a'), false},
+                                      {std::u16string(255, u'a'), false},
+                                      {std::u16string(255, u'a') + u"b", false},
+                                      {u"ab", false},
+                                      {u"b", false}};
+    const TLexicon Lexicon(Words);
+    const std::u16string Free =
+        std::u16string(static_cast<std::size_t>(GetParam().FreeA), u'A') + u"B";
+    const std::u16string Wanted(static_cast<std::size_t>(GetParam().ContainsA), u'A');
+    TWordQuery Query = QueryFor(Free);
+    Query.Contains = Letters(Wanted);
+    const TWordMatches Matches = Lexicon.Find(Query);
+    TWords Expected;
+    for (const std::u16string& Word : ReferenceFit(Words, Free))
+        if (std::count(Word.begin(), Word.end(), u'a') >= GetParam().ContainsA)
+            Expected.push_back(Word);
+    EXPECT_EQ(Sorted(Matches.Words), Expected);
+    EXPECT_EQ(Matches.Count, Expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LexiconCountLimitTest,
+                         testing::Values(TCountLimitCase{"free_254", 254, 0},
+                                         TCountLimitCase{"free_255", 255, 0},
+                                         TCountLimitCase{"free_256", 256, 0},
+                                         TCountLimitCase{"free_100000", 100000, 0},
+                                         TCountLimitCase{"asked_255", 1000, 255},
+                                         TCountLimitCase{"asked_256", 1000, 256},
+                                         TCountLimitCase{"asked_1000", 1000, 1000}));
+
 TEST(LexiconTest, LettersUsedInExcessDoNotCountAgainstTheRest)
 {
     const TLexicon Lexicon(FixtureWords());
@@ -212,6 +258,13 @@ INSTANTIATE_TEST_SUITE_P(
                   u"",
                   {u"abcdefghijkl", u"abcdefghijk'lm", u"abcdefghijklm", u"abcdefghijklma",
                    u"abcdefghijklmz"}},
+        // 1/300 of an A is less than 1/290 of a B, however many a byte holds.
+        TRankCase{"scarcer_beyond_a_byte",
+                  {{u"aa", false}, {u"bb", false}},
+                  std::u16string(300, u'A') + std::u16string(290, u'B'),
+                  TWordOrder::ByLength,
+                  u"",
+                  {u"bb", u"aa"}},
         TRankCase{"equal_letters_in_alphabetical_order", {}, u"ARCO", TWordOrder::ByLength, u"",
                   {u"arco", u"caro", u"orca", u"roca", u"oca", u"ca"}},
         TRankCase{"personal_before_list_of_same_rank",

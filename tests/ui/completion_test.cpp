@@ -146,6 +146,10 @@ private slots:
     void PanelSaysWhetherTheRestCanBeFinished_data();
     void PanelSaysWhetherTheRestCanBeFinished();
     void PanelSaysItIsCheckingWhileTheAnswerTakesLong();
+    void PanelGivesUpPastTheCeiling();
+    void HidingThePanelStopsItsCheck();
+    void SearchRefusesMoreOfALetterThanItCounts_data();
+    void SearchRefusesMoreOfALetterThanItCounts();
     void CompletionGoesIntoANewAttempt_data();
     void CompletionGoesIntoANewAttempt();
     void CompletionsKeepTheFields();
@@ -186,6 +190,10 @@ private:
     void OpenOnSpellings(const QString& AAttempt = {});
     void ContextMenuOnCurrentRow() const;
     TAnagramJobs* Jobs() const { return Completions()->findChild<TAnagramJobs*>(); }
+    TAnagramJobs* PanelJobs() const
+    {
+        return Child<TWordPanel>("panWords")->findChild<TAnagramJobs*>();
+    }
     void TypeAttempt(const QString& AText);
     void WaitLoaded() { QTRY_VERIFY(Words()->Lexicon() != nullptr); }
 };
@@ -274,11 +282,16 @@ void CompletionTest::Texts()
     QFETCH(bool, Cut);
     QFETCH(QString, Text);
     QCOMPARE(TFormComplete::CountText(static_cast<std::size_t>(Count), Cut), Text);
-    QCOMPARE(TWordPanel::FinishableText({TFinishable::Yes, {u"roma", u"casa"}}),
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::Yes, {u"roma", u"casa"}}, false),
              QStringLiteral("Completabile: roma casa"));
-    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}}), QStringLiteral("Non completabile"));
-    QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}),
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}}, false),
+             QStringLiteral("Non completabile"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, true),
              Utf8("Verifica in corso\xE2\x80\xA6"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, false),
+             QStringLiteral("Non verificato"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::TooLong, {}}, false),
+             Utf8("La frase \xC3\xA8 troppo lunga per la ricerca delle parole"));
 }
 
 void CompletionTest::PanelSaysWhetherTheRestCanBeFinished_data()
@@ -345,6 +358,65 @@ void CompletionTest::PanelSaysItIsCheckingWhileTheAnswerTakesLong()
     // is still to come.
     QCoreApplication::processEvents();
     QVERIFY(Finishable().startsWith(QStringLiteral("Completabile: ")));
+}
+
+// Five of each letter take far longer to prove unfinishable than anyone
+// waits: past the ceiling the line says so, and the worker is left idle.
+void CompletionTest::PanelGivesUpPastTheCeiling()
+{
+    StartOnWordList(PairList());
+    WaitLoaded();
+    PanelJobs()->SetCeiling(std::chrono::milliseconds(50));
+    Type(Sentence(), PairSentence(5));
+    QTRY_COMPARE(Finishable(), QStringLiteral("Non verificato"));
+    QTRY_VERIFY(!PanelJobs()->Busy());
+    QVERIFY(RedPixels(Child<TElidedLabel>("lblFinishable")) == 0);
+}
+
+// Hiding the panel stops its check at once; showing it asks again.
+void CompletionTest::HidingThePanelStopsItsCheck()
+{
+    StartOnWordList(PairList());
+    WaitLoaded();
+    Type(Sentence(), PairSentence(5));
+    QTRY_COMPARE(Finishable(), Utf8("Verifica in corso\xE2\x80\xA6"));
+    QVERIFY(PanelJobs()->Busy());
+    Action("mnuWordPanel")->trigger();
+    QVERIFY(!Child<TWordPanel>("panWords")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!PanelJobs()->Busy(), 1000);
+    Action("mnuWordPanel")->trigger();
+    QTRY_VERIFY(PanelJobs()->Busy());
+}
+
+void CompletionTest::SearchRefusesMoreOfALetterThanItCounts_data()
+{
+    QTest::addColumn<int>("Count");
+    QTest::addColumn<bool>("Refused");
+    QTest::newRow("255") << 255 << false;
+    QTest::newRow("256") << 256 << true;
+    QTest::newRow("5000") << 5000 << true;
+}
+
+// Counts the search cannot hold are refused in the panel and in the list
+// of completions alike, never answered for fewer letters.
+void CompletionTest::SearchRefusesMoreOfALetterThanItCounts()
+{
+    QFETCH(int, Count);
+    QFETCH(bool, Refused);
+    StartOnWordList(FixtureList);
+    WaitLoaded();
+    // Count A in all.
+    Sentence()->setPlainText(QString(Count - 2, u'a') + QStringLiteral(" casa"));
+    const QString TooLong = Utf8("La frase \xC3\xA8 troppo lunga per la ricerca delle parole");
+    QTRY_VERIFY(!Finishable().isEmpty() && !Finishable().startsWith(QStringLiteral("Verifica")));
+    QCOMPARE(Finishable() == TooLong, Refused);
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(!CompletionCount().startsWith(QStringLiteral("Ricerca")));
+    QCOMPARE(CompletionCount() == TooLong, Refused);
+    if (Refused)
+        QVERIFY(Rows().isEmpty());
+    QCOMPARE(LayoutFault(*Completions()), QString());
+    QTest::keyClick(Completions()->List(), Qt::Key_Escape);
 }
 
 void CompletionTest::CompletionGoesIntoANewAttempt_data()

@@ -2,6 +2,7 @@
 #include "formconfig.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
+#include "attempts/residuallines.h"
 #include "attempts/sizetable.h"
 
 #include <QCheckBox>
@@ -63,6 +64,8 @@ private slots:
     void SettingsMadeUtf8AreAnnounced();
     void OptionsDialogRoundTrip_data();
     void OptionsDialogRoundTrip();
+    void LongSentenceKeepsTheEditorOnTheScreen_data();
+    void LongSentenceKeepsTheEditorOnTheScreen();
 };
 
 void FormMainTest::init()
@@ -656,6 +659,58 @@ void FormMainTest::OptionsDialogRoundTrip()
         QCOMPARE(Settings.allKeys().size(), 5);
         QCOMPARE(Settings.value(QStringLiteral("MAIN/FONTSIZE")).toInt(), 2);
         QCOMPARE(Settings.value(QStringLiteral("MAIN/COLORVOWELS")).toInt(), 255);
+    }
+}
+
+void FormMainTest::LongSentenceKeepsTheEditorOnTheScreen_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<int>("Step");
+    QString Prose;
+    while (Prose.size() < 6000)
+        Prose +=
+            QStringLiteral("Nel mezzo del cammin di nostra vita mi ritrovai per una selva oscura ");
+    QString Alphabet;
+    for (int I = 0; I < 5000; ++I)
+        Alphabet += QChar(u'a' + I % 26);
+    QTest::newRow("prose") << Prose << 1;
+    QTest::newRow("every letter, largest text") << Alphabet << 2;
+}
+
+// Thousands of letters make residual lines of hundreds of rows: the window
+// stays within the screen, and the editor and the word panel on it.
+void FormMainTest::LongSentenceKeepsTheEditorOnTheScreen()
+{
+    QFETCH(QString, Text);
+    QFETCH(int, Step);
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("MAIN/FONTSIZE"), Step);
+    Start();
+    Sentence()->setPlainText(Text);
+    QVERIFY(Board()->CountLabel(0)->text().toInt() > 100);
+    QCoreApplication::processEvents();
+    // What a 1366 x 768 screen leaves below a title bar and a panel.
+    constexpr int SmallScreenHeight = 700;
+    QVERIFY2(FWindow->minimumSizeHint().height() <= SmallScreenHeight,
+             qPrintable(QString::number(FWindow->minimumSizeHint().height())));
+    QVERIFY(FWindow->minimumHeight() <= SmallScreenHeight);
+    const QRect Available = FWindow->screen()->availableGeometry();
+    QVERIFY(Available.contains(FWindow->frameGeometry()));
+    // Each line shows whole letter groups, and says when it leaves some out.
+    const TResidualLines Full = BuildResidualLines(Engine());
+    for (const auto& [Label, Line] :
+         {std::pair(Board()->VowelsLabel(), QString::fromStdU16String(Full.Vowels)),
+          std::pair(Board()->ConsonantsLabel(), QString::fromStdU16String(Full.Consonants))}) {
+        QString Shown = Label->text();
+        QVERIFY2(Shown.endsWith(QStringLiteral(" \u2026")), qPrintable(Shown.right(20)));
+        Shown.chop(2);
+        QVERIFY(Line.startsWith(Shown + u' '));
+    }
+    const QRect Window = FWindow->rect();
+    for (QWidget* Control : {static_cast<QWidget*>(Editor()), Child<QWidget>("panWords")}) {
+        const QRect Shown(Control->mapTo(FWindow.get(), QPoint()), Control->size());
+        QVERIFY2(Control->isVisible() && Window.contains(Shown), qPrintable(Control->objectName()));
+        QVERIFY2(Control->height() >= Control->minimumSizeHint().height(),
+                 qPrintable(Control->objectName()));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -105,6 +107,7 @@ TLetterBoard::TLetterBoard(QWidget* AParent) : QWidget(AParent)
         // edge rather than widen the window.
         Line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         Line->setFont(FixedFont(true));
+        LimitRows(Line);
         Layout->addWidget(Line);
     }
 
@@ -155,7 +158,9 @@ void TLetterBoard::ApplySettings(const TConfigOptions& AOptions)
         QFont Font = Line->font();
         Font.setPointSize(Sizes.TextSize);
         Line->setFont(Font);
+        LimitRows(Line);
     }
+    ShowLines();
     FGrid->setFixedHeight(Sizes.BoardHeight);
 }
 
@@ -173,8 +178,48 @@ void TLetterBoard::UpdateLetters(const TAnagramEngine& AEngine, const TConfigOpt
     }
     FitFonts();
     const TResidualLines Lines = BuildResidualLines(AEngine);
-    FVowels->setText(QString::fromStdU16String(Lines.Vowels));
-    FConsonants->setText(QString::fromStdU16String(Lines.Consonants));
+    FVowelsLine = QString::fromStdU16String(Lines.Vowels);
+    FConsonantsLine = QString::fromStdU16String(Lines.Consonants);
+    ShowLines();
+}
+
+void TLetterBoard::ShowLines()
+{
+    ShowLine(FVowels, FVowelsLine);
+    ShowLine(FConsonants, FConsonantsLine);
+}
+
+// Word-wrapped plain text is laid out by the font's metrics alone, so they
+// tell how many rows the label would take. A line cut short keeps whole
+// letter groups, as many as fit with the ellipsis; there are at most 26.
+void TLetterBoard::ShowLine(QLabel* ALabel, const QString& ALine)
+{
+    const int Width = ALabel->contentsRect().width();
+    const QFontMetrics Metrics(ALabel->font());
+    const auto Fits = [&](const QString& AText) {
+        const int Height =
+            Metrics.boundingRect(QRect(0, 0, Width, INT_MAX / 2), Qt::TextWordWrap, AText).height();
+        return Height <= MaxLineRows * Metrics.lineSpacing();
+    };
+    QString Shown = ALine;
+    if (Width > 0 && !Fits(ALine)) {
+        const QString Ellipsis = QStringLiteral(" \u2026");
+        qsizetype Kept = ALine.indexOf(u' ');
+        for (qsizetype Next = ALine.indexOf(u' ', Kept + 1);
+             Next > 0 && Fits(ALine.left(Next) + Ellipsis); Next = ALine.indexOf(u' ', Next + 1))
+            Kept = Next;
+        Shown = Kept > 0 ? ALine.left(Kept) + Ellipsis : ALine;
+    }
+    if (ALabel->text() != Shown)
+        ALabel->setText(Shown);
+}
+
+// Whatever the text, the label never asks for more than MaxLineRows rows.
+void TLetterBoard::LimitRows(QLabel* ALabel)
+{
+    const QMargins Margins = ALabel->contentsMargins();
+    ALabel->setMaximumHeight(MaxLineRows * QFontMetrics(ALabel->font()).lineSpacing() +
+                             Margins.top() + Margins.bottom());
 }
 
 // The wrapped lines need more height the narrower the board is; the window
@@ -190,11 +235,13 @@ QSize TLetterBoard::minimumSizeHint() const
 void TLetterBoard::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
+    if (AEvent->size().width() == AEvent->oldSize().width())
+        return;
+    ShowLines();
     // The splitter between here and the window does not pass a child's new
     // minimum on by itself, so every widget up to the window hears of it.
-    if (AEvent->size().width() != AEvent->oldSize().width())
-        for (QWidget* Widget = this; Widget && !Widget->isWindow(); Widget = Widget->parentWidget())
-            Widget->updateGeometry();
+    for (QWidget* Widget = this; Widget && !Widget->isWindow(); Widget = Widget->parentWidget())
+        Widget->updateGeometry();
 }
 
 // One scale for the whole board, so sizes still tell free letters from

@@ -58,9 +58,17 @@ protected:
 private:
     // Below this the board would be unreadable anyway; stop shrinking.
     static constexpr qreal MinimumScale = 0.05;
+    // The most rows a residual line wraps into; a longer one ends in an
+    // ellipsis, so that thousands of letters never push the grid, the
+    // editor and the word panel off the screen.
+    static constexpr int MaxLineRows = 3;
 
     QLabel* MakeLabel(const QString& AName, const QString& ACaption, QWidget* AParent);
     void FitFonts();
+    // Shows as many of ALine's letter groups as MaxLineRows rows hold.
+    void ShowLine(QLabel* ALabel, const QString& ALine);
+    void ShowLines();
+    static void LimitRows(QLabel* ALabel);
     bool Fits(const QSizeF& ACell, qreal AScale) const;
     static void SetUnderline(QLabel* ALabel, bool AOn);
 
@@ -69,6 +77,9 @@ private:
     QWidget* FGrid;
     std::array<QLabel*, 26> FCounts{};
     std::array<QLabel*, 26> FLetters{};
+    // The residual lines in full; the labels may show less.
+    QString FVowelsLine = QStringLiteral("--");
+    QString FConsonantsLine = QStringLiteral("--");
     // Each column's look at full size, before the board is fitted.
     std::array<TLetterLook, 26> FLooks{};
 };

@@ -32,6 +32,19 @@ private:
     std::optional<TAnagramSearch> FSearch;
 };
 
+// Marks the questions' thread busy while a question is worked on.
+class TAnagramJobs::TBusy
+{
+public:
+    explicit TBusy(std::atomic<bool>& ABusy) : FBusy(ABusy) { FBusy = true; }
+    ~TBusy() { FBusy = false; }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    std::atomic<bool>& FBusy;
+};
+
 TAnagramJobs::TAnagramJobs(QObject* AParent)
     : QObject(AParent), FSearcher(std::make_unique<TAnagramSearcher>(nullptr))
 {
@@ -49,20 +62,22 @@ void TAnagramJobs::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
 
 void TAnagramJobs::AskFinishable(const TLetters& ASentence, const TLetters& ARemainder)
 {
-    FQuestions.Ask([this, ASentence, ARemainder](const TQuestion& AQuestion) {
+    FQuestions.Ask([this, ASentence, ARemainder, Ceiling = FCeiling](const TQuestion& AQuestion) {
         if (!FSearcher->HasLexicon())
             return;
+        const TBusy Busy(bBusy);
         TAnagramSearch& Search = FSearcher->For(ASentence);
         TFinishability Found = Search.Finishable(ARemainder, FirstBudget, AQuestion.Stop());
         if (AQuestion.Stale())
             return;
-        AQuestion.Answer([this, Found] { emit finishable(Found); });
-        if (Found.State != TFinishable::Unknown)
+        const bool bChecking = Found.State == TFinishable::Unknown;
+        AQuestion.Answer([this, Found, bChecking] { emit finishable(Found, bChecking); });
+        if (!bChecking)
             return;
         // What the first try learnt is kept: the second goes on from there.
-        Found = Search.Finishable(ARemainder, std::chrono::milliseconds::zero(), AQuestion.Stop());
+        Found = Search.Finishable(ARemainder, Ceiling, AQuestion.Stop());
         if (!AQuestion.Stale())
-            AQuestion.Answer([this, Found] { emit finishable(Found); });
+            AQuestion.Answer([this, Found] { emit finishable(Found, false); });
     });
 }
 
@@ -71,6 +86,7 @@ void TAnagramJobs::Search(const TLetters& ASentence, const TAnagramQuery& AQuery
     FQuestions.Ask([this, ASentence, AQuery](const TQuestion& AQuestion) {
         if (!FSearcher->HasLexicon())
             return;
+        const TBusy Busy(bBusy);
         const TSearchOutcome Outcome = FSearcher->For(ASentence).Run(
             AQuery,
             [&](std::vector<TAnagramResult>&& ABatch) {
@@ -82,6 +98,11 @@ void TAnagramJobs::Search(const TLetters& ASentence, const TAnagramQuery& AQuery
         if (Outcome.End != TSearchEnd::Cancelled)
             AQuestion.Answer([this, Outcome] { emit searchEnded(Outcome); });
     });
+}
+
+QString TAnagramJobs::TooLongText()
+{
+    return QStringLiteral("La frase \u00E8 troppo lunga per la ricerca delle parole");
 }
 
 void TAnagramJobs::Cancel()

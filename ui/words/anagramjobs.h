@@ -5,6 +5,7 @@
 #include "search/anagramsearch.h"
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -25,8 +26,9 @@ public:
     void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
 
     // Whether ARemainder, within ASentence's letters, can be finished: an
-    // answer within FirstBudget, or Unknown and then the answer found
-    // without a budget.
+    // answer within FirstBudget, or Unknown with bChecking and then the
+    // answer found within the ceiling, Unknown without bChecking when
+    // that ran out too.
     void AskFinishable(const TLetters& ASentence, const TLetters& ARemainder);
     // The anagrams of AQuery's remainder, within ASentence's letters, in
     // batches; then searchEnded.
@@ -34,8 +36,23 @@ public:
     // Stops the question under way; nothing more of it is passed on.
     void Cancel();
 
+    // How long the check after the first answer may go on; DefaultCeiling
+    // unless set. Questions asked later keep to it.
+    void SetCeiling(std::chrono::milliseconds ACeiling) { FCeiling = ACeiling; }
+    // Whether a question is being worked on at this moment.
+    bool Busy() const { return bBusy.load(); }
+
+    // What the views say of a question the search refuses (TooLong).
+    static QString TooLongText();
+
+    // A check that has not ended in this time seldom ends while someone
+    // waits for it, and would keep a core busy for minutes; what it learnt
+    // stays for the next keystroke's check.
+    static constexpr std::chrono::milliseconds DefaultCeiling{5000};
+
 signals:
-    void finishable(const TFinishability& AAnswer);
+    // bChecking: the answer is Unknown and the check goes on.
+    void finishable(const TFinishability& AAnswer, bool bChecking);
     void found(const std::vector<TAnagramResult>& ABatch);
     void searchEnded(const TSearchOutcome& AOutcome);
 
@@ -44,6 +61,10 @@ private:
     // the time of a keystroke.
     static constexpr std::chrono::milliseconds FirstBudget{16};
 
+    class TBusy;
+
+    std::chrono::milliseconds FCeiling = DefaultCeiling;
+    std::atomic<bool> bBusy{false};
     // Touched by the tasks on the questions' thread only.
     std::unique_ptr<TAnagramSearcher> FSearcher;
     TNewestQuestion FQuestions{*this, QStringLiteral("anagram search")};

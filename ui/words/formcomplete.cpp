@@ -233,7 +233,10 @@ void TFormComplete::Ended(const TSearchOutcome& AOutcome)
         FModel->Clear();
         bReplaceRows = false;
     }
-    FCount->setText(CountText(AOutcome.Count, AOutcome.End != TSearchEnd::Complete));
+    if (AOutcome.End == TSearchEnd::TooLong)
+        FCount->setText(TAnagramJobs::TooLongText());
+    else
+        FCount->setText(CountText(AOutcome.Count, AOutcome.End != TSearchEnd::Complete));
 }
 
 void TFormComplete::Choose()

@@ -176,7 +176,7 @@ QString TWordPanel::VowelText(const TLetters& ARemainder, int AAverage)
     return QStringLiteral("Vocali: %1 (media %2%)").arg(Share).arg(AAverage);
 }
 
-QString TWordPanel::FinishableText(const TFinishability& AAnswer)
+QString TWordPanel::FinishableText(const TFinishability& AAnswer, bool bChecking)
 {
     switch (AAnswer.State) {
     case TFinishable::Yes: {
@@ -187,10 +187,12 @@ QString TWordPanel::FinishableText(const TFinishability& AAnswer)
     }
     case TFinishable::No:
         return QStringLiteral("Non completabile");
+    case TFinishable::TooLong:
+        return TAnagramJobs::TooLongText();
     case TFinishable::Unknown:
         break;
     }
-    return QStringLiteral("Verifica in corso\u2026");
+    return bChecking ? QStringLiteral("Verifica in corso\u2026") : QStringLiteral("Non verificato");
 }
 
 void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally)
@@ -241,6 +243,14 @@ void TWordPanel::showEvent(QShowEvent* AEvent)
     AskFinishable();
 }
 
+// A check nobody sees would keep a core busy for nothing; showing the
+// panel asks again.
+void TWordPanel::hideEvent(QHideEvent* AEvent)
+{
+    QWidget::hideEvent(AEvent);
+    FJobs->Cancel();
+}
+
 void TWordPanel::PostSearch()
 {
     FSearch->Search(FSentence, FRemainder, FFilter->text().toStdU16String(),
@@ -260,11 +270,11 @@ void TWordPanel::AskFinishable()
     FJobs->AskFinishable(FSentenceLetters, FRemainder);
 }
 
-void TWordPanel::ShowFinishable(const TFinishability& AAnswer)
+void TWordPanel::ShowFinishable(const TFinishability& AAnswer, bool bChecking)
 {
     bNotFinishable = AAnswer.State == TFinishable::No;
     ColorFinishable();
-    FFinishable->SetFullText(FinishableText(AAnswer));
+    FFinishable->SetFullText(FinishableText(AAnswer, bChecking));
 }
 
 // A dead end is shown in the colour of the letters used in excess.

@@ -26,7 +26,8 @@ struct TWordMatches;
 // The words of a word set that the letters left over can still make,
 // ranked, with their count, a filter, a choice of order, the share of
 // vowels left and whether the letters left can still be finished. It asks
-// its searches only while shown: a hidden panel costs nothing, and it asks
+// its searches only while shown: a hidden panel costs nothing, as hiding
+// stops the check under way, and it asks
 // for the words once it is shown, when the event loop runs again, so that
 // the window is on the screen before a list is read.
 class TWordPanel : public QWidget
@@ -50,7 +51,8 @@ public:
     // Texts the panel shows; pure, so they are tested without a window.
     static QString CountText(std::size_t ACount);
     static QString VowelText(const TLetters& ARemainder, int AAverage);
-    static QString FinishableText(const TFinishability& AAnswer);
+    // bChecking: an Unknown answer is still being checked.
+    static QString FinishableText(const TFinishability& AAnswer, bool bChecking);
 
 signals:
     // Enter or a double-click on a word.
@@ -60,6 +62,7 @@ signals:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     static constexpr int DefaultWidth = 240;
@@ -68,7 +71,7 @@ private:
     void SetupOrder();
     void PostSearch();
     void AskFinishable();
-    void ShowFinishable(const TFinishability& AAnswer);
+    void ShowFinishable(const TFinishability& AAnswer, bool bChecking);
     void ColorFinishable();
     void Loading();
     void TakeLexicon(const std::shared_ptr<const TLexicon>& ALexicon);
