@@ -3,33 +3,16 @@
 // program reads them.
 #include "attempts/anagramengine.h"
 #include "files/fileerror.h"
+#include "inputfile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string InputPath()
-{
-    std::string Template = "/tmp/verbanto-fuzz-XXXXXX";
-    const int Fd = mkstemp(Template.data());
-    if (Fd < 0)
-        std::abort();
-    close(Fd);
-    return Template;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
 {
-    static const std::string Path = InputPath();
-    std::FILE* File = std::fopen(Path.c_str(), "wb");
-    if (!File || std::fwrite(AData, 1, ASize, File) != ASize || std::fclose(File) != 0)
-        std::abort();
+    const std::string Path = InputFile(AData, ASize);
 
     TAnagramEngine Engine;
     int Attempts = 0;

@@ -5,28 +5,14 @@
 #include "attempts/anagramengine.h"
 #include "files/fileerror.h"
 #include "files/filereading.h"
+#include "fuzzinputs.h"
 #include "listchecks.h"
 #include "tempfolder.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::vector<std::string> FuzzInputs()
-{
-    std::vector<std::string> Files;
-    for (const char* Folder : {"corpus", "crashes"})
-        for (const auto& Entry : fs::directory_iterator(fs::path(VERBANTO_FUZZ_DIR) / Folder))
-            if (Entry.is_regular_file() && Entry.path().filename() != ".keep")
-                Files.push_back((fs::path(Folder) / Entry.path().filename()).string());
-    std::sort(Files.begin(), Files.end());
-    return Files;
-}
 
 std::vector<std::u16string> AttemptsOf(const TAnagramEngine& AEngine)
 {
@@ -42,7 +28,7 @@ class FuzzReplayTest : public testing::TestWithParam<std::string>
 
 TEST_P(FuzzReplayTest, LoadsOrIsRefused)
 {
-    const std::string Path = (fs::path(VERBANTO_FUZZ_DIR) / GetParam()).string();
+    const std::string Path = FuzzInputPath(GetParam());
     TAnagramEngine Engine;
     try {
         Engine.Load(Path);
@@ -61,40 +47,7 @@ TEST_P(FuzzReplayTest, LoadsOrIsRefused)
         EXPECT_EQ(Again.GetLetterAtPosition(P), Engine.GetLetterAtPosition(P));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, FuzzReplayTest, testing::ValuesIn(FuzzInputs()), [](const auto& Info) {
-        std::string Name = Info.param;
-        std::replace_if(
-            Name.begin(), Name.end(),
-            [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
-        return Name;
-    });
-
-// The seeds and crashes of the word list targets, each of its own folder.
-std::vector<std::string> ListInputs(const std::string& ATarget)
-{
-    std::vector<std::string> Files;
-    for (const std::string& Folder : {"corpus/" + ATarget, "crashes/" + ATarget})
-        for (const auto& Entry : fs::directory_iterator(fs::path(VERBANTO_FUZZ_DIR) / Folder))
-            if (Entry.is_regular_file() && Entry.path().filename() != ".keep")
-                Files.push_back((fs::path(Folder) / Entry.path().filename()).string());
-    std::sort(Files.begin(), Files.end());
-    return Files;
-}
-
-std::string TestName(const testing::TestParamInfo<std::string>& AInfo)
-{
-    std::string Name = AInfo.param;
-    std::replace_if(
-        Name.begin(), Name.end(),
-        [](char C) { return !std::isalnum(static_cast<unsigned char>(C)); }, '_');
-    return Name;
-}
-
-std::string InputBytes(const std::string& AInput)
-{
-    return ReadWholeFile((fs::path(VERBANTO_FUZZ_DIR) / AInput).string());
-}
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplayTest, testing::ValuesIn(FuzzInputs()), FuzzTestName);
 
 class WordListReplayTest : public testing::TestWithParam<std::string>
 {
@@ -102,11 +55,11 @@ class WordListReplayTest : public testing::TestWithParam<std::string>
 
 TEST_P(WordListReplayTest, GivesOnlyWords)
 {
-    EXPECT_EQ(listchecks::CheckWordList(InputBytes(GetParam())), "");
+    EXPECT_EQ(listchecks::CheckWordList(ReadWholeFile(FuzzInputPath(GetParam()))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, WordListReplayTest, testing::ValuesIn(ListInputs("wordlist")),
-                         TestName);
+INSTANTIATE_TEST_SUITE_P(Inputs, WordListReplayTest, testing::ValuesIn(FuzzInputs("wordlist")),
+                         FuzzTestName);
 
 class PersonalListReplayTest : public testing::TestWithParam<std::string>
 {
@@ -115,10 +68,10 @@ class PersonalListReplayTest : public testing::TestWithParam<std::string>
 TEST_P(PersonalListReplayTest, KeepsEveryWordAppended)
 {
     TTempFolder Folder;
-    EXPECT_EQ(listchecks::CheckPersonalList(InputBytes(GetParam()), Folder.File("parole.txt")), "");
+    EXPECT_EQ(listchecks::CheckPersonalList(ReadWholeFile(FuzzInputPath(GetParam())), Folder.File("parole.txt")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PersonalListReplayTest,
-                         testing::ValuesIn(ListInputs("personallist")), TestName);
+                         testing::ValuesIn(FuzzInputs("personallist")), FuzzTestName);
 
 } // namespace
