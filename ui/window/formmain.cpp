@@ -2,6 +2,7 @@
 #include "window/formmain.h"
 
 #include "attempts/anagrameditor.h"
+#include "attempts/attemptstatus.h"
 #include "attempts/attempttabs.h"
 #include "attempts/attempttext.h"
 #include "attempts/colors.h"
@@ -509,8 +510,13 @@ bool TFormMain::edtAnagramKeyPress(const QString& AText)
         Ok = FEngine->AcceptChar(AText.at(0).unicode());
     else
         Ok = FEngine->AcceptChar(AText.at(0).unicode(), Selection);
-    if (!Ok)
+    if (!Ok) {
         FDialogs.Beep();
+        // Many desktops mute the bell: the refusal is also said on screen.
+        panData->ShowRefusal(
+            RefusalInWords(TallyOfAttempt(FEngine->CurrentAnagram()), AText.toStdU16String(),
+                           Selection));
+    }
     return Ok;
 }
 
