@@ -41,6 +41,8 @@ private slots:
     void StatusSaysTheState_data();
     void StatusSaysTheState();
     void StatusFollowsTheCurrentTab();
+    void TabsCarryAMark_data();
+    void TabsCarryAMark();
     void RefusedKeyNamesTheLetter_data();
     void RefusedKeyNamesTheLetter();
     void RefusalGivesWayToTheNextKey();
@@ -103,6 +105,41 @@ void AttemptStatusTest::StatusFollowsTheCurrentTab()
     FDialogs->Answers = {true};
     Action("mnuNew")->trigger();
     CheckStatusShown(QString());
+}
+
+void AttemptStatusTest::TabsCarryAMark_data()
+{
+    QTest::addColumn<QString>("Attempt");
+    QTest::addColumn<QString>("Mark");
+    QTest::newRow("nothing typed") << QString() << QString();
+    QTest::newRow("incomplete") << "rom" << QString();
+    QTest::newRow("exact") << "amor" << QStringLiteral("\u2713");
+    QTest::newRow("excess") << "romax" << "!";
+}
+
+// The mark is what the tab paints on top of its caption and colour: taken
+// away, the tab looks otherwise the same.
+void AttemptStatusTest::TabsCarryAMark()
+{
+    QFETCH(QString, Attempt);
+    QFETCH(QString, Mark);
+    Start();
+    Child<QCheckBox>("chkAllowExcess")->setChecked(true);
+    QTest::keyClicks(Sentence(), QStringLiteral("Roma"));
+    Type(Editor(), Attempt);
+    TColorTabBar* Bar = Tabs()->TabBar();
+    QCOMPARE(Tabs()->TabMark(0), Mark);
+    QCOMPARE(Tabs()->TabCaption(0), QStringLiteral("&1. ") + Attempt);
+    const QRect Tab = Bar->tabRect(0);
+    const QImage Marked = Bar->grab(Tab).toImage();
+    Tabs()->SetTabMark(0, QString());
+    const QImage Unmarked = Bar->grab(Tab).toImage();
+    QVERIFY(!Marked.isNull());
+    QCOMPARE(Marked != Unmarked, !Mark.isEmpty());
+    // A new tab in the same state carries the same mark.
+    ClickNewTab();
+    Type(Editor(), Attempt);
+    QCOMPARE(Tabs()->TabMark(1), Mark);
 }
 
 void AttemptStatusTest::RefusedKeyNamesTheLetter_data()

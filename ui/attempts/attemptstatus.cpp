@@ -28,6 +28,18 @@ QString StatusInWords(TAnagramStatus AStatus, const TLetters& AFree)
                         : QStringLiteral("Mancano %1 lettere").arg(Missing);
 }
 
+QString StatusMark(TAnagramStatus AStatus)
+{
+    switch (AStatus) {
+    case TAnagramStatus::asComplete:
+        return QStringLiteral("\u2713");
+    case TAnagramStatus::asExcess:
+        return QStringLiteral("!");
+    default:
+        return {};
+    }
+}
+
 QString RefusalInWords(const TLetters& AFree, std::u16string_view AText,
                        std::u16string_view ASelection)
 {

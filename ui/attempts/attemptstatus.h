@@ -12,6 +12,10 @@
 // of no sentence, where there is nothing to say.
 QString StatusInWords(TAnagramStatus AStatus, const TLetters& AFree);
 
+// The sign a tab carries beside its caption for the status, so that colour
+// is never the only signal: a tick for exact, "!" for excess, else none.
+QString StatusMark(TAnagramStatus AStatus);
+
 // Why a key was refused: the first letter of AText that the free letters,
 // with those of ASelection given back, cannot supply ("Nessuna C libera").
 // Empty when every letter fits.
