@@ -105,6 +105,13 @@ void TAttemptTabs::DropTab(int ANewIndex)
     FEngine.MoveCurrentTo(ANewIndex);
 }
 
+void TAttemptTabs::MoveActiveTab(int ADelta)
+{
+    const int Target = FTabs.ActiveIndex() + ADelta;
+    if (FTabs.ActiveIndex() >= 0 && Target >= 0 && Target < FTabs.Count())
+        DropTab(Target);
+}
+
 void TAttemptTabs::CatchUp()
 {
     if (!FOutOfStep)

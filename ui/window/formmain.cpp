@@ -40,6 +40,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace {
 
@@ -246,6 +247,16 @@ void TFormMain::SetupMenus()
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                             QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     connect(Previous, &QAction::triggered, this, [this] { tabCtrl->Step(-1); });
+    // Moving a tab by keyboard, as a drag does; kept off the menu, beside it.
+    for (const auto& [Name, Key, Delta] :
+         {std::tuple{"actMoveTabLeft", Qt::Key_PageUp, -1},
+          std::tuple{"actMoveTabRight", Qt::Key_PageDown, 1}}) {
+        auto* Move = new QAction(this);
+        Move->setObjectName(QLatin1String(Name));
+        Move->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Key));
+        addAction(Move);
+        connect(Move, &QAction::triggered, this, [this, Delta] { FAttempts->MoveActiveTab(Delta); });
+    }
 
     QMenu* Utilities = menuBar()->addMenu(QStringLiteral("U&tilit\u00E0"));
     Utilities->setObjectName(QStringLiteral("mnuUtilities"));
