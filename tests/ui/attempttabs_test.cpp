@@ -116,6 +116,8 @@ private slots:
     void ClosingKeepsTabsAndAttemptsInStep();
     void DraggingRenumbersAndMarksChanged_data();
     void DraggingRenumbersAndMarksChanged();
+    void KeysMoveTheTabAsADrag_data();
+    void KeysMoveTheTabAsADrag();
     void NewTabsStartEmpty_data();
     void NewTabsStartEmpty();
     void EachAttemptKeepsItsCaret();
@@ -485,6 +487,54 @@ void AttemptTabsTest::DraggingRenumbersAndMarksChanged()
     QCOMPARE(Engine().CurrentIndex(), Drop);
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("uno"));
     QCOMPARE(Engine().Changed(), Changed);
+}
+
+void AttemptTabsTest::KeysMoveTheTabAsADrag_data()
+{
+    QTest::addColumn<int>("Start");
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<int>("Presses");
+    QTest::addColumn<int>("End");
+    QTest::addColumn<QStringList>("Order");
+    const QString Uno = QStringLiteral("uno"), Due = QStringLiteral("due"),
+                  Tre = QStringLiteral("tre");
+    QTest::newRow("middle to the left") << 1 << int(Qt::Key_PageUp) << 1 << 0
+                                        << QStringList{Due, Uno, Tre};
+    QTest::newRow("first to the right") << 0 << int(Qt::Key_PageDown) << 1 << 1
+                                        << QStringList{Due, Uno, Tre};
+    QTest::newRow("first across to the end") << 0 << int(Qt::Key_PageDown) << 2 << 2
+                                             << QStringList{Due, Tre, Uno};
+    QTest::newRow("the last stays at the end") << 2 << int(Qt::Key_PageDown) << 1 << 2
+                                               << QStringList{Uno, Due, Tre};
+    QTest::newRow("the first stays at the start") << 0 << int(Qt::Key_PageUp) << 2 << 0
+                                                  << QStringList{Uno, Due, Tre};
+}
+
+// Ctrl+Shift+Page Up/Down, pressed in the editor, move the active tab and
+// its attempt one place, renumbered, still active and still typed into.
+void AttemptTabsTest::KeysMoveTheTabAsADrag()
+{
+    QFETCH(int, Start);
+    QFETCH(int, Key);
+    QFETCH(int, Presses);
+    QFETCH(int, End);
+    QFETCH(QStringList, Order);
+    StartWithThree();
+    Tabs()->SetActiveIndex(Start);
+    Editor()->setFocus();
+    const QString Moved = Texts().at(Start);
+    for (int I = 0; I < Presses; ++I)
+        QTest::keyClick(Editor(), Qt::Key(Key), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Texts(), Order);
+    QStringList Numbered;
+    for (int I = 0; I < Order.size(); ++I)
+        Numbered << FWindow->FormatTabCaption(I + 1, Order.at(I));
+    QCOMPARE(Captions(Tabs()), Numbered);
+    QCOMPARE(Tabs()->ActiveIndex(), End);
+    QCOMPARE(Engine().CurrentIndex(), End);
+    QCOMPARE(Editor()->toPlainText(), Moved);
+    QCOMPARE(Engine().Changed(), Start != End);
+    QVERIFY(Editor()->hasFocus());
 }
 
 void AttemptTabsTest::NewTabsStartEmpty_data()

@@ -3,6 +3,7 @@
 
 #include "attempts/anagrameditor.h"
 #include "attempts/anagramengine.h"
+#include "attempts/attemptstatus.h"
 #include "attempts/attempttext.h"
 #include "attempts/colors.h"
 #include "attempts/colortabcontrol.h"
@@ -46,6 +47,7 @@ void TAttemptTabs::AnagramChanged(const TAnagram& AAnagram, int32_t AIndex)
     FTabs.SetTabCaption(AIndex,
                         FFormatCaption(AIndex + 1, QString::fromStdU16String(AAnagram.Anagram())));
     FTabs.SetTabColor(AIndex, ToQColor(StatusColor(AAnagram.Status())));
+    FTabs.SetTabMark(AIndex, StatusMark(AAnagram.Status()));
     const QString Text = EditorText(AAnagram.Anagram());
     FTabs.SetTabHint(AIndex, Text.size() > MaxHintLength
                                  ? Text.left(MaxHintLength) + QStringLiteral("\u2026")
@@ -101,6 +103,13 @@ void TAttemptTabs::CloseTab(int AIndex)
 void TAttemptTabs::DropTab(int ANewIndex)
 {
     FEngine.MoveCurrentTo(ANewIndex);
+}
+
+void TAttemptTabs::MoveActiveTab(int ADelta)
+{
+    const int Target = FTabs.ActiveIndex() + ADelta;
+    if (FTabs.ActiveIndex() >= 0 && Target >= 0 && Target < FTabs.Count())
+        DropTab(Target);
 }
 
 void TAttemptTabs::CatchUp()
@@ -179,6 +188,7 @@ void TAttemptTabs::ShowAsNew()
 {
     FTabs.SetTabCaption(0, QStringLiteral("&1."));
     FTabs.SetTabColor(0, QColor());
+    FTabs.SetTabMark(0, QString());
     ShowAttempt();
 }
 

@@ -55,6 +55,9 @@ public:
     void CloseTab(int AIndex);
     // The active tab was dropped at ANewIndex: its attempt moves there.
     void DropTab(int ANewIndex);
+    // The active tab moves ADelta places, as a drag there would move it;
+    // at either end it stays.
+    void MoveActiveTab(int ADelta);
 
     // Builds the tabs anew from the engine when a load, whether it
     // succeeded or not, left them out of step.

@@ -160,6 +160,21 @@ void TColorTabBar::SetTabColor(int AIndex, const QColor& AColor)
     update();
 }
 
+QString TColorTabBar::Mark(int AIndex) const
+{
+    const TTab* Tab = At(AIndex);
+    return Tab ? Tab->Mark : QString();
+}
+
+void TColorTabBar::SetMark(int AIndex, const QString& AMark)
+{
+    TTab& Tab = FTabs.at(static_cast<std::size_t>(AIndex));
+    if (Tab.Mark == AMark)
+        return;
+    Tab.Mark = AMark;
+    update();
+}
+
 void TColorTabBar::GrabMnemonic(const QString& ACaption)
 {
     const QKeySequence Key = QKeySequence::mnemonic(ACaption);
@@ -388,6 +403,12 @@ void TColorTabBar::PaintTab(QStylePainter& APainter, int AIndex) const
     const QColor Color = TabColor(AIndex);
     if (Color.isValid())
         Option.palette.setColor(foregroundRole(), ReadableText(Color));
+    // The mark stands before the caption in a place of its own, where no
+    // cut reaches it and the caption keeps its own place.
+    const QString Mark = this->Mark(AIndex);
+    if (!Mark.isEmpty())
+        Option.leftButtonSize = QSize(Option.fontMetrics.horizontalAdvance(Mark + u' '),
+                                      Option.fontMetrics.height());
     // Cut for the room the close button leaves; where the caption overflows,
     // the style centres it and cuts it at both ends, number and all.
     const QRect Text = style()->subElementRect(QStyle::SE_TabBarTabText, &Option, this);
@@ -400,6 +421,11 @@ void TColorTabBar::PaintTab(QStylePainter& APainter, int AIndex) const
                        style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, &Option, this)),
             Color);
     APainter.drawControl(QStyle::CE_TabBarTabLabel, Option);
+    if (!Mark.isEmpty()) {
+        APainter.setPen(Option.palette.color(foregroundRole()));
+        APainter.drawText(style()->subElementRect(QStyle::SE_TabBarTabLeftButton, &Option, this),
+                          Qt::AlignLeft | Qt::AlignVCenter, Mark);
+    }
     PaintCloseButton(APainter, AIndex);
 }
 

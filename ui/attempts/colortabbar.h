@@ -52,6 +52,10 @@ public:
     void SetTabWidth(int AWidth);
     QColor TabColor(int AIndex) const;
     void SetTabColor(int AIndex, const QColor& AColor);
+    // A sign drawn before the caption, saying what the colour says; the
+    // caption itself stays as it was set.
+    QString Mark(int AIndex) const;
+    void SetMark(int AIndex, const QString& AMark);
     // Where a tab's close button is drawn.
     QRect CloseButtonRect(int AIndex) const;
 
@@ -81,6 +85,7 @@ private:
         QString Caption;
         QString Hint;
         QColor Color;
+        QString Mark;
         const void* Item = nullptr;
     };
     struct TMnemonic

@@ -115,6 +115,17 @@ void TColorTabControl::SetTabColor(int AIndex, const QColor& AColor)
         FTabBar->SetTabColor(AIndex, AColor);
 }
 
+QString TColorTabControl::TabMark(int AIndex) const
+{
+    return IsTab(AIndex) ? FTabBar->Mark(AIndex) : QString();
+}
+
+void TColorTabControl::SetTabMark(int AIndex, const QString& AMark)
+{
+    if (IsTab(AIndex))
+        FTabBar->SetMark(AIndex, AMark);
+}
+
 int TColorTabControl::ActiveIndex() const
 {
     const int Index = FTabBar->currentIndex();

@@ -41,6 +41,9 @@ public:
     // An invalid colour gives the style's normal tab.
     QColor TabColor(int AIndex) const;
     void SetTabColor(int AIndex, const QColor& AColor);
+    // A sign drawn before the caption; empty for none.
+    QString TabMark(int AIndex) const;
+    void SetTabMark(int AIndex, const QString& AMark);
     // Plain text shown when the pointer rests on the tab.
     QString TabHint(int AIndex) const;
     void SetTabHint(int AIndex, const QString& AHint);

@@ -2,6 +2,7 @@
 #include "attempts/letterboard.h"
 
 #include "attempts/anagramengine.h"
+#include "attempts/attemptstatus.h"
 #include "attempts/colors.h"
 #include "attempts/residuallines.h"
 #include "attempts/sizetable.h"
@@ -11,8 +12,10 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
@@ -108,8 +111,27 @@ TLetterBoard::TLetterBoard(QWidget* AParent) : QWidget(AParent)
         Line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         Line->setFont(FixedFont(true));
         LimitRows(Line);
-        Layout->addWidget(Line);
     }
+    // The state sits at the end of the first line, where it takes no row
+    // of its own from the editor below.
+    FStatus = MakeLabel(QStringLiteral("lblStatus"), QString(), this);
+    FStatus->setContentsMargins(4, 0, 5, 0);
+    FStatus->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // As wide as the usual texts whatever is shown, so that the line
+    // beside it does not wrap anew at every key.
+    FStatus->setMinimumWidth(FStatus->fontMetrics().horizontalAdvance(
+                                 QStringLiteral("Mancano 000 lettere")) +
+                             9);
+    auto* FirstLine = new QHBoxLayout;
+    FirstLine->setSpacing(0);
+    FirstLine->addWidget(FVowels, 1);
+    FirstLine->addWidget(FStatus, 0);
+    Layout->addLayout(FirstLine);
+    Layout->addWidget(FConsonants);
+    FRefusalShown = new QTimer(this);
+    FRefusalShown->setSingleShot(true);
+    FRefusalShown->setInterval(RefusalShownMs);
+    connect(FRefusalShown, &QTimer::timeout, this, &TLetterBoard::ShowStatus);
 
     FGrid = new QWidget(this);
     FGrid->setObjectName(QStringLiteral("Grid"));
@@ -181,6 +203,30 @@ void TLetterBoard::UpdateLetters(const TAnagramEngine& AEngine, const TConfigOpt
     FVowelsLine = QString::fromStdU16String(Lines.Vowels);
     FConsonantsLine = QString::fromStdU16String(Lines.Consonants);
     ShowLines();
+    TLetters Free;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Free[L] = AEngine.GetLetters(L);
+    // The editor reports a refused key as a change too: a refusal shown
+    // stays until the letters really change.
+    const QString Text = StatusInWords(AEngine.CurrentAnagram().Status(), Free);
+    if (Free == FFree && Text == FStatusText && FRefusalShown->isActive())
+        return;
+    FFree = Free;
+    FStatusText = Text;
+    ShowStatus();
+}
+
+void TLetterBoard::ShowRefusal(const QString& AMessage)
+{
+    FStatus->setText(AMessage);
+    FRefusalShown->start();
+}
+
+void TLetterBoard::ShowStatus()
+{
+    FRefusalShown->stop();
+    if (FStatus->text() != FStatusText)
+        FStatus->setText(FStatusText);
 }
 
 void TLetterBoard::ShowLines()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config.h"
+#include "letters/letters.h"
 
 #include <QColor>
 #include <QSizeF>
@@ -9,6 +10,7 @@
 #include <array>
 
 class QLabel;
+class QTimer;
 class TAnagramEngine;
 
 // How one letter's two board labels look for its count.
@@ -27,8 +29,9 @@ TLetterLook LetterLook(char16_t ALetter, int32_t ACount, const TConfigOptions& A
 qreal FitScale(const QSizeF& ACell, const QSizeF& AText);
 
 // The live picture of the current attempt's tally: the residual vowels and
-// consonants on two lines, then a count and a letter label for each of A
-// to Z. Pressing a letter label asks for its occurrences to be marked.
+// consonants on two lines, the attempt's state in words beside them, then a
+// count and a letter label for each of A to Z. Pressing a letter label asks
+// for its occurrences to be marked.
 class TLetterBoard : public QWidget
 {
     Q_OBJECT
@@ -38,11 +41,15 @@ public:
     void UpdateLetters(const TAnagramEngine& AEngine, const TConfigOptions& AOptions);
     // Colours and sizes of the residual lines and the grid's height.
     void ApplySettings(const TConfigOptions& AOptions);
+    // Says, in place of the state, why a key was refused, for a moment or
+    // until the letters change.
+    void ShowRefusal(const QString& AMessage);
 
     QLabel* CountLabel(int AColumn) const { return FCounts[AColumn]; }
     QLabel* LetterLabel(int AColumn) const { return FLetters[AColumn]; }
     QLabel* VowelsLabel() const { return FVowels; }
     QLabel* ConsonantsLabel() const { return FConsonants; }
+    QLabel* StatusLabel() const { return FStatus; }
     QWidget* Grid() const { return FGrid; }
 
     QSize minimumSizeHint() const override;
@@ -62,18 +69,25 @@ private:
     // ellipsis, so that thousands of letters never push the grid, the
     // editor and the word panel off the screen.
     static constexpr int MaxLineRows = 3;
+    // Long enough to be read after a refused key, short enough not to linger.
+    static constexpr int RefusalShownMs = 2500;
 
     QLabel* MakeLabel(const QString& AName, const QString& ACaption, QWidget* AParent);
     void FitFonts();
     // Shows as many of ALine's letter groups as MaxLineRows rows hold.
     void ShowLine(QLabel* ALabel, const QString& ALine);
     void ShowLines();
+    void ShowStatus();
     static void LimitRows(QLabel* ALabel);
     bool Fits(const QSizeF& ACell, qreal AScale) const;
     static void SetUnderline(QLabel* ALabel, bool AOn);
 
     QLabel* FVowels;
     QLabel* FConsonants;
+    QLabel* FStatus;
+    QTimer* FRefusalShown;
+    QString FStatusText;
+    TLetters FFree;
     QWidget* FGrid;
     std::array<QLabel*, 26> FCounts{};
     std::array<QLabel*, 26> FLetters{};

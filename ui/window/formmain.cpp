@@ -2,6 +2,7 @@
 #include "window/formmain.h"
 
 #include "attempts/anagrameditor.h"
+#include "attempts/attemptstatus.h"
 #include "attempts/attempttabs.h"
 #include "attempts/attempttext.h"
 #include "attempts/colors.h"
@@ -39,6 +40,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace {
 
@@ -245,6 +247,16 @@ void TFormMain::SetupMenus()
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                             QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     connect(Previous, &QAction::triggered, this, [this] { tabCtrl->Step(-1); });
+    // Moving a tab by keyboard, as a drag does; kept off the menu, beside it.
+    for (const auto& [Name, Key, Delta] :
+         {std::tuple{"actMoveTabLeft", Qt::Key_PageUp, -1},
+          std::tuple{"actMoveTabRight", Qt::Key_PageDown, 1}}) {
+        auto* Move = new QAction(this);
+        Move->setObjectName(QLatin1String(Name));
+        Move->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Key));
+        addAction(Move);
+        connect(Move, &QAction::triggered, this, [this, Delta] { FAttempts->MoveActiveTab(Delta); });
+    }
 
     QMenu* Utilities = menuBar()->addMenu(QStringLiteral("U&tilit\u00E0"));
     Utilities->setObjectName(QStringLiteral("mnuUtilities"));
@@ -509,8 +521,13 @@ bool TFormMain::edtAnagramKeyPress(const QString& AText)
         Ok = FEngine->AcceptChar(AText.at(0).unicode());
     else
         Ok = FEngine->AcceptChar(AText.at(0).unicode(), Selection);
-    if (!Ok)
+    if (!Ok) {
         FDialogs.Beep();
+        // Many desktops mute the bell: the refusal is also said on screen.
+        panData->ShowRefusal(
+            RefusalInWords(TallyOfAttempt(FEngine->CurrentAnagram()), AText.toStdU16String(),
+                           Selection));
+    }
     return Ok;
 }
 
