@@ -44,6 +44,9 @@ public:
     QLabel* VowelsLabel() const { return FVowels; }
     QLabel* ConsonantsLabel() const { return FConsonants; }
     QWidget* Grid() const { return FGrid; }
+    // The residual lines in full, however much of them the labels show.
+    QString VowelsLine() const { return FVowelsLine; }
+    QString ConsonantsLine() const { return FConsonantsLine; }
 
     QSize minimumSizeHint() const override;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/formmain.h"
 
+#include "attempts/accessibility.h"
 #include "attempts/anagrameditor.h"
 #include "attempts/attempttabs.h"
 #include "attempts/attempttext.h"
@@ -35,6 +36,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -91,6 +93,7 @@ TFormMain::~TFormMain()
 
 void TFormMain::SetupControls()
 {
+    InstallAccessibleInterfaces();
     split = new QSplitter(Qt::Vertical, this);
     split->setObjectName(QStringLiteral("split"));
     split->setChildrenCollapsible(false);
@@ -308,6 +311,7 @@ void TFormMain::FormCreate(const QString& AFileName)
     connect(FAttempts, &TAttemptTabs::rebuilt, this, &TFormMain::ShowDocument);
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
+    tabCtrl->NewTabButton()->setAccessibleName(QStringLiteral("Nuova scheda"));
     UpdateLetters();
 
     // Reading the icon loads the image plugins: it waits until the window is up.

@@ -124,6 +124,7 @@ void TWordPanel::SetupList()
 {
     FList = new QListView(this);
     FList->setObjectName(QStringLiteral("lstWords"));
+    FList->setAccessibleName(QStringLiteral("Parole che entrano"));
     // Every row the same height: thousands of words lay out at once.
     FList->setUniformItemSizes(true);
     FList->setModel(FModel);
