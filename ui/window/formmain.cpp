@@ -14,6 +14,7 @@
 #include "window/documentcommands.h"
 #include "window/fileassociation.h"
 #include "window/formabout.h"
+#include "window/formshortcuts.h"
 #include "words/formcomplete.h"
 #include "words/formpersonalwords.h"
 #include "attempts/letterboard.h"
@@ -143,6 +144,7 @@ QWidget* TFormMain::SetupTopPanel()
     edtSentence->setFont(FixedFont());
     edtSentence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtSentence->setTabChangesFocus(true);
+    edtSentence->setPlaceholderText(QStringLiteral("Scrivi qui la frase da anagrammare"));
     auto* Layout = new QVBoxLayout(panTop);
     Layout->setContentsMargins(4, 7, 5, 6);
     Layout->setSpacing(6);
@@ -164,6 +166,7 @@ QWidget* TFormMain::SetupBottomPanel()
     edtAnagram->setFont(FixedFont());
     edtAnagram->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtAnagram->setTabChangesFocus(true);
+    edtAnagram->setPlaceholderText(QStringLiteral("Scrivi qui l'anagramma"));
     auto* Layout = new QGridLayout(panBottom);
     Layout->setContentsMargins(4, 9, 5, 4);
     Layout->addWidget(
@@ -279,6 +282,16 @@ void TFormMain::SetupMenus()
             &QAction::triggered, this, [this] {
                 mnuDeleteAssociationClick(this, FDialogs, QCoreApplication::applicationFilePath());
             });
+
+    QMenu* Help = menuBar()->addMenu(QStringLiteral("&?"));
+    Help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(AddAction(Help, "mnuShortcuts", QStringLiteral("&Scorciatoie da tastiera")),
+            &QAction::triggered, this, [this] {
+                // Not modal: it may stay open while the keys are tried.
+                auto* Form = new TFormShortcuts(*menuBar(), this);
+                Form->setAttribute(Qt::WA_DeleteOnClose);
+                Form->show();
+            });
 }
 
 void TFormMain::FormCreate(const QString& AFileName)
@@ -312,6 +325,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
     tabCtrl->NewTabButton()->setAccessibleName(QStringLiteral("Nuova scheda"));
+    tabCtrl->NewTabButton()->setToolTip(
+        QStringLiteral("Nuova scheda: un altro tentativo di anagramma della stessa frase"));
     UpdateLetters();
 
     // Reading the icon loads the image plugins: it waits until the window is up.

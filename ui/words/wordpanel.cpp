@@ -85,6 +85,10 @@ TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
         NamedLabel(QStringLiteral("lblWordFilter"), QStringLiteral("Fi&ltro:"), this);
     FilterCaption->setBuddy(FFilter);
     FVowels = NamedLabel(QStringLiteral("lblVowelShare"), VowelText({}, -1), this);
+    FVowels->setToolTip(
+        QStringLiteral("La quota di vocali tra le lettere che restano; tra parentesi la media "
+                       "delle parole dell'elenco. Molto lontano dalla media, l'anagramma "
+                       "difficilmente si chiude."));
     FVowels->setMinimumWidth(WidestText(FVowels, {QStringLiteral("Vocali: 100% (media 100%)")}));
     FFinishable = new TElidedLabel(this);
     FFinishable->setObjectName(QStringLiteral("lblFinishable"));
