@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/application.h"
 #include "childprocess.h"
 #include "files/fileerror.h"
 #include "testdialogs.h"
+#include "window/application.h"
 #include "window/dialogs.h"
+#include "window/qttextsaddendum.h"
 
+#include <QAbstractProxyModel>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -33,6 +40,7 @@ private slots:
     void StandardButtonsAreItalian();
     void EditMenuIsItalian();
     void NumbersAreItalian();
+    void FileDialogIsItalian();
     void AUsersFailureInAHandlerIsShownAndTheProgramGoesOn_data();
     void AUsersFailureInAHandlerIsShownAndTheProgramGoesOn();
     void AProgrammerErrorInAHandlerEndsTheProgramUnshown_data();
@@ -127,6 +135,31 @@ void ApplicationTest::NumbersAreItalian()
     QCOMPARE(QLocale().toString(1234.5), QStringLiteral("1.234,5"));
 }
 
+// Qt's own file dialog, as the open and save commands show it: its
+// captions, the kind of a folder and a file's date.
+void ApplicationTest::FileDialogIsItalian()
+{
+    if (QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:"))
+        QSKIP("Qt's Italian translation is not installed");
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("sottocartella")));
+    QFileDialog Dialog(nullptr, QString(), Folder.path());
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowDatesInProgramLanguage(Dialog);
+    auto* Files = Dialog.findChild<QFileSystemModel*>();
+    QVERIFY(Files);
+    const QModelIndex Sub = Dialog.proxyModel()->mapFromSource(
+        Files->index(Folder.path() + QStringLiteral("/sottocartella")));
+    QTRY_VERIFY(!Sub.siblingAtColumn(2).data().toString().isEmpty());
+    QCOMPARE(Sub.siblingAtColumn(2).data().toString(), QStringLiteral("Cartella"));
+    const QDateTime Modified =
+        QFileInfo(Folder.path() + QStringLiteral("/sottocartella")).lastModified();
+    QCOMPARE(Sub.siblingAtColumn(3).data().toString(),
+             QLocale(QLocale::Italian).toString(Modified, QLocale::ShortFormat));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+}
+
 void ApplicationTest::AUsersFailureInAHandlerIsShownAndTheProgramGoesOn_data()
 {
     QTest::addColumn<std::exception_ptr>("Error");
@@ -161,8 +194,8 @@ void ApplicationTest::AProgrammerErrorInAHandlerEndsTheProgramUnshown_data()
                            << QStringLiteral("GetAnagram: index 3 is out of range");
     QTest::newRow("invariant") << std::make_exception_ptr(std::logic_error("CurrentAnagram"))
                                << QStringLiteral("CurrentAnagram");
-    QTest::newRow("not an exception") << std::make_exception_ptr(42)
-                                      << QStringLiteral("an exception of unknown type");
+    QTest::newRow("not an exception")
+        << std::make_exception_ptr(42) << QStringLiteral("an exception of unknown type");
 }
 
 void ApplicationTest::AProgrammerErrorInAHandlerEndsTheProgramUnshown()

@@ -121,6 +121,7 @@ void FormMainTest::MenuCaptionsAndShortcuts_data()
     Row("mnuWordPanel", "Mostra le &parole", QKeySequence(Qt::Key_F9));
     Row("mnuAddAssociation", "A&ssocia questo programma con i file *.vbf", QKeySequence());
     Row("mnuDeleteAssociation", "E&limina l'associazione con i file *.vbf", QKeySequence());
+    Row("mnuShortcuts", "&Scorciatoie da tastiera", QKeySequence());
 }
 
 void FormMainTest::MenuCaptionsAndShortcuts()
@@ -134,10 +135,11 @@ void FormMainTest::MenuCaptionsAndShortcuts()
     QCOMPARE(Item->text(), Caption);
     QCOMPARE(Item->shortcut(), Shortcut);
     const QList<QAction*> Menus = FWindow->menuBar()->actions();
-    QCOMPARE(Menus.size(), 3);
+    QCOMPARE(Menus.size(), 4);
     QCOMPARE(Menus.at(0)->text(), QStringLiteral("&File"));
     QCOMPARE(Menus.at(1)->text(), QStringLiteral("&Schede"));
     QCOMPARE(Menus.at(2)->text(), Utf8("U&tilit\xC3\xA0"));
+    QCOMPARE(Menus.at(3)->text(), QStringLiteral("&?"));
 }
 
 void FormMainTest::StoredGeometryIsRestored()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/attempttabs.h"
 
+#include "attempts/accessibility.h"
 #include "attempts/anagrameditor.h"
 #include "attempts/anagramengine.h"
 #include "attempts/attemptstatus.h"
@@ -48,6 +49,7 @@ void TAttemptTabs::AnagramChanged(const TAnagram& AAnagram, int32_t AIndex)
                         FFormatCaption(AIndex + 1, QString::fromStdU16String(AAnagram.Anagram())));
     FTabs.SetTabColor(AIndex, ToQColor(StatusColor(AAnagram.Status())));
     FTabs.SetTabMark(AIndex, StatusMark(AAnagram.Status()));
+    FTabs.SetTabDescription(AIndex, AttemptStatusWords(AAnagram));
     const QString Text = EditorText(AAnagram.Anagram());
     FTabs.SetTabHint(AIndex, Text.size() > MaxHintLength
                                  ? Text.left(MaxHintLength) + QStringLiteral("\u2026")

@@ -142,6 +142,17 @@ void TColorTabBar::SetHint(int AIndex, const QString& AHint)
     FTabs.at(static_cast<std::size_t>(AIndex)).Hint = AHint;
 }
 
+QString TColorTabBar::Description(int AIndex) const
+{
+    const TTab* Tab = At(AIndex);
+    return Tab ? Tab->Description : QString();
+}
+
+void TColorTabBar::SetDescription(int AIndex, const QString& ADescription)
+{
+    FTabs.at(static_cast<std::size_t>(AIndex)).Description = ADescription;
+}
+
 void TColorTabBar::SetTabWidth(int AWidth)
 {
     FTabWidth = std::max(AWidth, 1);

@@ -49,6 +49,9 @@ public:
     void SetCaption(int AIndex, const QString& ACaption);
     QString Hint(int AIndex) const;
     void SetHint(int AIndex, const QString& AHint);
+    // What a screen reader says of the tab after its caption.
+    QString Description(int AIndex) const;
+    void SetDescription(int AIndex, const QString& ADescription);
     void SetTabWidth(int AWidth);
     QColor TabColor(int AIndex) const;
     void SetTabColor(int AIndex, const QColor& AColor);
@@ -84,6 +87,7 @@ private:
     {
         QString Caption;
         QString Hint;
+        QString Description;
         QColor Color;
         QString Mark;
         const void* Item = nullptr;

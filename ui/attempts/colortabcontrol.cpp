@@ -104,6 +104,12 @@ void TColorTabControl::SetTabHint(int AIndex, const QString& AHint)
         FTabBar->SetHint(AIndex, AHint);
 }
 
+void TColorTabControl::SetTabDescription(int AIndex, const QString& ADescription)
+{
+    if (IsTab(AIndex))
+        FTabBar->SetDescription(AIndex, ADescription);
+}
+
 QColor TColorTabControl::TabColor(int AIndex) const
 {
     return IsTab(AIndex) ? FTabBar->TabColor(AIndex) : QColor();

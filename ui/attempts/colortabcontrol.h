@@ -47,6 +47,8 @@ public:
     // Plain text shown when the pointer rests on the tab.
     QString TabHint(int AIndex) const;
     void SetTabHint(int AIndex, const QString& AHint);
+    // What a screen reader says of the tab after its caption.
+    void SetTabDescription(int AIndex, const QString& ADescription);
     // -1 when there are no tabs. Out-of-range indexes are ignored.
     int ActiveIndex() const;
     void SetActiveIndex(int AIndex);

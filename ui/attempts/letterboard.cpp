@@ -102,6 +102,9 @@ TLetterBoard::TLetterBoard(QWidget* AParent) : QWidget(AParent)
     Layout->setSpacing(0);
     FVowels = MakeLabel(QStringLiteral("lblVowels"), QStringLiteral("--"), this);
     FConsonants = MakeLabel(QStringLiteral("lblConsonants"), QStringLiteral("--"), this);
+    FVowels->setToolTip(QStringLiteral("Le vocali ancora da usare; \"--\" quando non ne resta nessuna"));
+    FConsonants->setToolTip(
+        QStringLiteral("Le consonanti ancora da usare; \"--\" quando non ne resta nessuna"));
     for (QLabel* Line : {FVowels, FConsonants}) {
         // In line with the captions and text boxes above and below.
         Line->setContentsMargins(4, 0, 5, 0);
@@ -135,6 +138,10 @@ TLetterBoard::TLetterBoard(QWidget* AParent) : QWidget(AParent)
 
     FGrid = new QWidget(this);
     FGrid->setObjectName(QStringLiteral("Grid"));
+    FGrid->setToolTip(
+        QStringLiteral("Quante volte ogni lettera resta da usare; un numero negativo conta le "
+                       "lettere in eccesso. Tieni premuta una lettera per vederla "
+                       "nell'anagramma."));
     auto* Cells = new QGridLayout(FGrid);
     Cells->setContentsMargins(0, 0, 0, 0);
     Cells->setSpacing(0);

@@ -51,6 +51,9 @@ public:
     QLabel* ConsonantsLabel() const { return FConsonants; }
     QLabel* StatusLabel() const { return FStatus; }
     QWidget* Grid() const { return FGrid; }
+    // The residual lines in full, however much of them the labels show.
+    QString VowelsLine() const { return FVowelsLine; }
+    QString ConsonantsLine() const { return FConsonantsLine; }
 
     QSize minimumSizeHint() const override;
 

@@ -3,6 +3,7 @@
 
 #include "files/fileerror.h"
 #include "window/dialogs.h"
+#include "window/qttextsaddendum.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -47,6 +48,8 @@ void TApplication::LoadQtTranslations()
     if (Translator->load(Italian, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(Translator);
+    // Installed last, so asked first; it answers only what the above lacks.
+    installTranslator(new TQtTextsAddendum(this));
 }
 
 bool TApplication::notify(QObject* AReceiver, QEvent* AEvent)

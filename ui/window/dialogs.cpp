@@ -2,6 +2,7 @@
 #include "window/dialogs.h"
 
 #include "files/fileerror.h"
+#include "window/qttextsaddendum.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,6 +16,7 @@ const QString DocumentFilter = QStringLiteral("File anagramma (*.vbf)");
 
 QString ChosenFile(QFileDialog& ADialog)
 {
+    ShowDatesInProgramLanguage(ADialog);
     return ADialog.exec() == QDialog::Accepted && !ADialog.selectedFiles().isEmpty()
                ? ADialog.selectedFiles().constFirst()
                : QString();

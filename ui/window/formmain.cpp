@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/formmain.h"
 
+#include "attempts/accessibility.h"
 #include "attempts/anagrameditor.h"
 #include "attempts/attemptstatus.h"
 #include "attempts/attempttabs.h"
@@ -14,6 +15,7 @@
 #include "window/documentcommands.h"
 #include "window/fileassociation.h"
 #include "window/formabout.h"
+#include "window/formshortcuts.h"
 #include "words/formcomplete.h"
 #include "words/formpersonalwords.h"
 #include "attempts/letterboard.h"
@@ -36,6 +38,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -93,6 +96,7 @@ TFormMain::~TFormMain()
 
 void TFormMain::SetupControls()
 {
+    InstallAccessibleInterfaces();
     split = new QSplitter(Qt::Vertical, this);
     split->setObjectName(QStringLiteral("split"));
     split->setChildrenCollapsible(false);
@@ -142,6 +146,7 @@ QWidget* TFormMain::SetupTopPanel()
     edtSentence->setFont(FixedFont());
     edtSentence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtSentence->setTabChangesFocus(true);
+    edtSentence->setPlaceholderText(QStringLiteral("Scrivi qui la frase da anagrammare"));
     auto* Layout = new QVBoxLayout(panTop);
     Layout->setContentsMargins(4, 7, 5, 6);
     Layout->setSpacing(6);
@@ -163,6 +168,7 @@ QWidget* TFormMain::SetupBottomPanel()
     edtAnagram->setFont(FixedFont());
     edtAnagram->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtAnagram->setTabChangesFocus(true);
+    edtAnagram->setPlaceholderText(QStringLiteral("Scrivi qui l'anagramma"));
     auto* Layout = new QGridLayout(panBottom);
     Layout->setContentsMargins(4, 9, 5, 4);
     Layout->addWidget(
@@ -248,10 +254,10 @@ void TFormMain::SetupMenus()
                             QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     connect(Previous, &QAction::triggered, this, [this] { tabCtrl->Step(-1); });
     // Moving a tab by keyboard, as a drag does; kept off the menu, beside it.
-    for (const auto& [Name, Key, Delta] :
-         {std::tuple{"actMoveTabLeft", Qt::Key_PageUp, -1},
-          std::tuple{"actMoveTabRight", Qt::Key_PageDown, 1}}) {
-        auto* Move = new QAction(this);
+    for (const auto& [Name, Caption, Key, Delta] :
+         {std::tuple{"actMoveTabLeft", "Sposta la scheda a sinistra", Qt::Key_PageUp, -1},
+          std::tuple{"actMoveTabRight", "Sposta la scheda a destra", Qt::Key_PageDown, 1}}) {
+        auto* Move = new QAction(QString::fromUtf8(Caption), this);
         Move->setObjectName(QLatin1String(Name));
         Move->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Key));
         addAction(Move);
@@ -288,6 +294,16 @@ void TFormMain::SetupMenus()
             &QAction::triggered, this, [this] {
                 mnuDeleteAssociationClick(this, FDialogs, QCoreApplication::applicationFilePath());
             });
+
+    QMenu* Help = menuBar()->addMenu(QStringLiteral("&?"));
+    Help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(AddAction(Help, "mnuShortcuts", QStringLiteral("&Scorciatoie da tastiera")),
+            &QAction::triggered, this, [this] {
+                // Not modal: it may stay open while the keys are tried.
+                auto* Form = new TFormShortcuts(*menuBar(), this);
+                Form->setAttribute(Qt::WA_DeleteOnClose);
+                Form->show();
+            });
 }
 
 void TFormMain::FormCreate(const QString& AFileName)
@@ -320,6 +336,9 @@ void TFormMain::FormCreate(const QString& AFileName)
     connect(FAttempts, &TAttemptTabs::rebuilt, this, &TFormMain::ShowDocument);
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
+    tabCtrl->NewTabButton()->setAccessibleName(QStringLiteral("Nuova scheda"));
+    tabCtrl->NewTabButton()->setToolTip(
+        QStringLiteral("Nuova scheda: un altro tentativo di anagramma della stessa frase"));
     UpdateLetters();
 
     // Reading the icon loads the image plugins: it waits until the window is up.

@@ -85,6 +85,10 @@ TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
         NamedLabel(QStringLiteral("lblWordFilter"), QStringLiteral("Fi&ltro:"), this);
     FilterCaption->setBuddy(FFilter);
     FVowels = NamedLabel(QStringLiteral("lblVowelShare"), VowelText({}, -1), this);
+    FVowels->setToolTip(
+        QStringLiteral("La quota di vocali tra le lettere che restano; tra parentesi la media "
+                       "delle parole dell'elenco. Molto lontano dalla media, l'anagramma "
+                       "difficilmente si chiude."));
     FVowels->setMinimumWidth(WidestText(FVowels, {QStringLiteral("Vocali: 100% (media 100%)")}));
     FFinishable = new TElidedLabel(this);
     FFinishable->setObjectName(QStringLiteral("lblFinishable"));
@@ -124,6 +128,7 @@ void TWordPanel::SetupList()
 {
     FList = new QListView(this);
     FList->setObjectName(QStringLiteral("lstWords"));
+    FList->setAccessibleName(QStringLiteral("Parole che entrano"));
     // Every row the same height: thousands of words lay out at once.
     FList->setUniformItemSizes(true);
     FList->setModel(FModel);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QTranslator>
+
+class QFileDialog;
+
+// The few texts of Qt's file dialog that its Italian translation lacks:
+// the kinds of files and folders. Installed after that translation, it
+// answers only for these and leaves the rest to it.
+class TQtTextsAddendum : public QTranslator
+{
+    Q_OBJECT
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* AContext, const char* ASourceText,
+                      const char* ADisambiguation = nullptr, int AN = -1) const override;
+    bool isEmpty() const override { return false; }
+};
+
+// Qt's file dialog writes the files' dates in the system's format whatever
+// the program's language; this one writes them in the program's.
+void ShowDatesInProgramLanguage(QFileDialog& ADialog);
