@@ -3,10 +3,13 @@
 #include "contrast.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
+#include "words/wordpanel.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPalette>
 
 namespace {
@@ -50,6 +53,7 @@ private slots:
 
     void PaintedTextReads_data();
     void PaintedTextReads();
+    void FontStepReachesPanelAndTabs();
 
 private:
     QPalette FOriginal;
@@ -119,6 +123,29 @@ void TReadabilityTest::PaintedTextReads()
         QVERIFY2(Contrast >= ReadableContrast,
                  qPrintable(Bar->Caption(Index) + u' ' + QString::number(Contrast)));
     }
+}
+
+// The largest step enlarges the word panel, its list and the tabs, as it
+// does the editors; the dialogs the window opens later take its font.
+void TReadabilityTest::FontStepReachesPanelAndTabs()
+{
+    Start();
+    auto* Panel = Child<TWordPanel>("panWords");
+    const auto Size = [](const QWidget* AWidget) {
+        return QFontInfo(AWidget->font()).pointSizeF();
+    };
+    const qreal Panel1 = Size(Panel), List1 = Size(Panel->List()), Tabs1 = Size(Tabs()->TabBar());
+
+    FConfig->StoreOptions({0x00008080, 0x00800000, 0x000000FF, false, 2});
+
+    QVERIFY(Size(Panel) > Panel1);
+    QVERIFY(Size(Panel->List()) > List1);
+    QVERIFY(Size(Tabs()->TabBar()) > Tabs1);
+    QCOMPARE(Size(Panel), Size(FWindow.get()));
+
+    FConfig->StoreOptions({0x00008080, 0x00800000, 0x000000FF, false, 1});
+    QCOMPARE(Size(Panel), Panel1);
+    QCOMPARE(Size(Tabs()->TabBar()), Tabs1);
 }
 
 VERBANTO_QTEST_MAIN(TReadabilityTest)
