@@ -2,6 +2,7 @@
 #include "formconfig.h"
 
 #include "colorbutton.h"
+#include "fontstep.h"
 #include "messagelabel.h"
 #include "wordlistcounter.h"
 #include "words/language.h"
@@ -277,6 +278,7 @@ void ShowForm(TConfig& AConfig, QWidget* AParent)
 {
     // On the stack, so the dialog goes on every path, a failing write too.
     TFormConfig Form(AParent);
+    ApplyFontStep(&Form, AConfig.FontSize());
     Form.SetOptions(AConfig.Options());
     if (Form.exec() == QDialog::Accepted)
         AConfig.StoreOptions(Form.Options());

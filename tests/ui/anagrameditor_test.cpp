@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/anagrameditor.h"
+#include "contrast.h"
 #include "qttestmain.h"
 
 #include <QAction>
@@ -618,7 +619,11 @@ void TAnagramEditorTest::HighlightMarksWithoutTouchingDocument()
         QCOMPARE(Mark.cursor.selectionEnd(), MarkedPositions.at(I) + 1);
         QCOMPARE(Mark.cursor.selectedText(), MarkedCharacters.at(I));
         QCOMPARE(Mark.format.foreground().color(), QColor(0xFF, 0xFF, 0xFF));
-        QCOMPARE(Mark.format.background().color(), QColor(0xFF, 0x00, 0x00));
+        // Red, deepened just enough for the white letters to read on it.
+        const QColor Background = Mark.format.background().color();
+        QCOMPARE(Background.hslHue(), 0);
+        QVERIFY(Background.red() >= 0xD0 && Background.green() == 0 && Background.blue() == 0);
+        QVERIFY(ContrastRatio(QColor(0xFF, 0xFF, 0xFF), Background) >= ReadableContrast);
         QCOMPARE(Mark.format.fontWeight(), int(QFont::Bold));
     }
     QCOMPARE(Editor.textCursor().position(), 1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/colortabcontrol.h"
 #include "attempts/tablook.h"
+#include "contrast.h"
 #include "qttestmain.h"
 
 #include <QAbstractButton>
@@ -144,7 +145,9 @@ void TColorTabControlTest::CaptionsReadOnTheirColour_data()
     QTest::addColumn<QColor>("text");
     QTest::newRow("yellow") << QColor(0xFF, 0xFF, 0) << QColor(Qt::black);
     QTest::newRow("lime") << QColor(0, 0xFF, 0) << QColor(Qt::black);
-    QTest::newRow("red") << QColor(0xFF, 0, 0) << QColor(Qt::white);
+    // White on pure red is 4:1, black 5.25:1.
+    QTest::newRow("red") << QColor(0xFF, 0, 0) << QColor(Qt::black);
+    QTest::newRow("dark red") << QColor(0xC0, 0, 0) << QColor(Qt::white);
     QTest::newRow("button face") << QColor(0xF0, 0xF0, 0xF0) << QColor(Qt::black);
     QTest::newRow("navy") << QColor(0, 0, 0x80) << QColor(Qt::white);
 }
@@ -154,6 +157,7 @@ void TColorTabControlTest::CaptionsReadOnTheirColour()
     QFETCH(QColor, background);
     QFETCH(QColor, text);
     QCOMPARE(ReadableText(background), text);
+    QVERIFY(ContrastRatio(text, background) >= ReadableContrast);
 }
 
 void TColorTabControlTest::MovingTabs_data()

@@ -4,6 +4,7 @@
 #include "qttestmain.h"
 #include "attempts/residuallines.h"
 #include "attempts/sizetable.h"
+#include "contrast.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -66,6 +67,13 @@ private slots:
     void OptionsDialogRoundTrip();
     void LongSentenceKeepsTheEditorOnTheScreen_data();
     void LongSentenceKeepsTheEditorOnTheScreen();
+
+private:
+    // A stored colour as the board draws it on the window's background.
+    QColor Drawn(const QColor& AStored) const
+    {
+        return ReadableOn(AStored, Board()->palette().color(QPalette::Window));
+    }
 };
 
 void FormMainTest::init()
@@ -269,15 +277,18 @@ void FormMainTest::BoardFollowsTyping()
     QCOMPARE(Board()->ConsonantsLabel()->text(), QStringLiteral("C S"));
     QCOMPARE(Board()->CountLabel(0)->text(), QStringLiteral("2"));
     QVERIFY(Board()->CountLabel(0)->font().bold());
-    QCOMPARE(Board()->CountLabel(0)->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0));
-    QCOMPARE(Board()->LetterLabel(2)->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    QCOMPARE(Board()->CountLabel(0)->palette().color(QPalette::WindowText),
+             Drawn(QColor(0x80, 0x80, 0)));
+    QCOMPARE(Board()->LetterLabel(2)->palette().color(QPalette::WindowText),
+             Drawn(QColor(0, 0, 0x80)));
     QVERIFY(!Board()->CountLabel(1)->font().bold());
 
     Child<QCheckBox>("chkAllowExcess")->setChecked(true);
     QTest::keyClicks(Editor(), QStringLiteral("Ass"));
     QCOMPARE(Board()->CountLabel(0)->text(), QStringLiteral("1"));
     QCOMPARE(Board()->CountLabel(18)->text(), QStringLiteral("-1"));
-    QCOMPARE(Board()->LetterLabel(18)->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    QCOMPARE(Board()->LetterLabel(18)->palette().color(QPalette::WindowText),
+             Drawn(QColor(0xFF, 0, 0)));
     QCOMPARE(Board()->VowelsLabel()->text(), QStringLiteral("A"));
     QCOMPARE(Board()->ConsonantsLabel()->text(), QStringLiteral("C"));
     QCOMPARE(Engine().CurrentAnagramString(), u"Ass");
@@ -591,9 +602,11 @@ void FormMainTest::AcceptedOptionsApplyAtOnce()
     QCOMPARE(Editor()->font().pointSize(), 16);
     QCOMPARE(Sentence()->font().pointSize(), 16);
     QCOMPARE(Board()->Grid()->height(), 90);
-    QCOMPARE(Board()->VowelsLabel()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    QCOMPARE(Board()->VowelsLabel()->palette().color(QPalette::WindowText),
+             Drawn(QColor(0xFF, 0, 0)));
     QCOMPARE(Board()->CountLabel(12)->font().pointSize(), 18);
-    QCOMPARE(Board()->CountLabel(12)->palette().color(QPalette::WindowText), QColor(0, 0xFF, 0));
+    QCOMPARE(Board()->CountLabel(12)->palette().color(QPalette::WindowText),
+             Drawn(QColor(0, 0xFF, 0)));
     QVERIFY(!Child<QCheckBox>("chkAllowExcess")->isChecked());
     QCOMPARE(Editor()->textCursor().selectionStart(), 0);
     QCOMPARE(Editor()->textCursor().selectionEnd(), 1);
@@ -654,7 +667,7 @@ void FormMainTest::OptionsDialogRoundTrip()
     QVERIFY(Seen);
     QCOMPARE(Editor()->font().pointSize(), Accept ? 16 : 14);
     QCOMPARE(Board()->VowelsLabel()->palette().color(QPalette::WindowText),
-             Accept ? QColor(0xFF, 0, 0) : QColor(0x80, 0x80, 0));
+             Drawn(Accept ? QColor(0xFF, 0, 0) : QColor(0x80, 0x80, 0)));
     QCOMPARE(QFile::exists(SettingsFile()), Accept);
     if (Accept) {
         const QSettings Settings(SettingsFile(), QSettings::IniFormat);

@@ -3,6 +3,7 @@
 
 #include "letters/normalize.h"
 #include "letters/tally.h"
+#include "contrast.h"
 
 #include <QChar>
 #include <QColor>
@@ -130,8 +131,11 @@ void TAnagramEditor::HighlightLetter(QChar ALetter)
 void TAnagramEditor::HighlightPositions(const QList<int>& APositions)
 {
     QTextCharFormat Mark;
-    Mark.setForeground(QColor(0xFF, 0xFF, 0xFF));
-    Mark.setBackground(QColor(0xFF, 0x00, 0x00));
+    const QColor White(0xFF, 0xFF, 0xFF);
+    Mark.setForeground(White);
+    // Pure red leaves white letters short of the contrast text needs; a
+    // deeper shade of it does not.
+    Mark.setBackground(ReadableOn(QColor(0xFF, 0x00, 0x00), White));
     Mark.setFontWeight(QFont::Bold);
     // The document's last position has no character after it.
     const int End = document()->characterCount() - 1;

@@ -6,6 +6,7 @@
 #include "attempts/colors.h"
 #include "attempts/residuallines.h"
 #include "attempts/sizetable.h"
+#include "contrast.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -181,8 +182,8 @@ QLabel* TLetterBoard::MakeLabel(const QString& AName, const QString& ACaption, Q
 void TLetterBoard::ApplySettings(const TConfigOptions& AOptions)
 {
     const TSizeRow& Sizes = SizeTable[static_cast<std::size_t>(AOptions.FontSize)];
-    SetColor(FVowels, ToQColor(AOptions.ColorVowels));
-    SetColor(FConsonants, ToQColor(AOptions.ColorConsonants));
+    FLineColors = {ToQColor(AOptions.ColorVowels), ToQColor(AOptions.ColorConsonants)};
+    ApplyColors();
     for (QLabel* Line : {FVowels, FConsonants}) {
         QFont Font = Line->font();
         Font.setPointSize(Sizes.TextSize);
@@ -202,8 +203,8 @@ void TLetterBoard::UpdateLetters(const TAnagramEngine& AEngine, const TConfigOpt
         const int Column = L - u'A';
         FLooks[Column] = Look;
         FCounts[Column]->setText(QString::number(N));
-        SetColor(FCounts[Column], Look.Color);
-        SetColor(FLetters[Column], Look.Color);
+        SetColor(FCounts[Column], Shown(Look.Color));
+        SetColor(FLetters[Column], Shown(Look.Color));
     }
     FitFonts();
     const TResidualLines Lines = BuildResidualLines(AEngine);
@@ -234,6 +235,39 @@ void TLetterBoard::ShowStatus()
     FRefusalShown->stop();
     if (FStatus->text() != FStatusText)
         FStatus->setText(FStatusText);
+}
+
+// The stored colour stays as chosen; the board draws it in a shade that
+// reads on the desktop's own background. A keystroke recolours 52 labels
+// in a handful of colours, so each is worked out once per background.
+QColor TLetterBoard::Shown(const QColor& AColor)
+{
+    const auto Known = FShown.constFind(AColor.rgba());
+    if (Known != FShown.constEnd())
+        return *Known;
+    const QColor Color = ReadableOn(AColor, palette().color(backgroundRole()));
+    FShown.insert(AColor.rgba(), Color);
+    return Color;
+}
+
+void TLetterBoard::ApplyColors()
+{
+    FShown.clear();
+    SetColor(FVowels, Shown(FLineColors[0]));
+    SetColor(FConsonants, Shown(FLineColors[1]));
+    for (int Column = 0; Column < Columns; ++Column) {
+        SetColor(FCounts[Column], Shown(FLooks[Column].Color));
+        SetColor(FLetters[Column], Shown(FLooks[Column].Color));
+    }
+}
+
+// A desktop switching to a dark scheme changes the background every
+// colour is measured against.
+void TLetterBoard::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::PaletteChange)
+        ApplyColors();
 }
 
 void TLetterBoard::ShowLines()

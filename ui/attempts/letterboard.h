@@ -5,6 +5,7 @@
 #include "letters/letters.h"
 
 #include <QColor>
+#include <QHash>
 #include <QSizeF>
 #include <QWidget>
 #include <array>
@@ -62,6 +63,7 @@ signals:
     void letterReleased();
 
 protected:
+    void changeEvent(QEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
 
@@ -77,6 +79,9 @@ private:
 
     QLabel* MakeLabel(const QString& AName, const QString& ACaption, QWidget* AParent);
     void FitFonts();
+    // Draws the stored colours, each readable on the current background.
+    void ApplyColors();
+    QColor Shown(const QColor& AColor);
     // Shows as many of ALine's letter groups as MaxLineRows rows hold.
     void ShowLine(QLabel* ALabel, const QString& ALine);
     void ShowLines();
@@ -99,4 +104,8 @@ private:
     QString FConsonantsLine = QStringLiteral("--");
     // Each column's look at full size, before the board is fitted.
     std::array<TLetterLook, 26> FLooks{};
+    // The residual lines' stored colours, vowels then consonants.
+    std::array<QColor, 2> FLineColors{QColor(0x80, 0x80, 0x00), QColor(0x00, 0x00, 0x80)};
+    // Stored colour to drawn colour on the current background.
+    QHash<QRgb, QColor> FShown;
 };

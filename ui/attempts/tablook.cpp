@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/tablook.h"
 
+#include "contrast.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,9 +18,9 @@ constexpr int CloseMargin = 6;
 
 QColor ReadableText(const QColor& ABackground)
 {
-    const int Lightness =
-        (299 * ABackground.red() + 587 * ABackground.green() + 114 * ABackground.blue()) / 1000;
-    return Lightness >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor Black(Qt::black);
+    const QColor White(Qt::white);
+    return ContrastRatio(Black, ABackground) >= ContrastRatio(White, ABackground) ? Black : White;
 }
 
 QStyleOptionTab::TabPosition TabPosition(int AIndex, int ACount)

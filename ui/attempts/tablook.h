@@ -9,9 +9,8 @@
 // indexes and rectangles: the strip asks the style for its measures and
 // leaves the rest to these, which need no painting to be checked.
 
-// The caption's colour on a tab's own background: black on light colours,
-// white on dark ones, weighted by how bright each primary looks, so that
-// pure green counts as light.
+// The caption's colour on a tab's own background: black or white, which
+// ever stands out more, so that pure green and pure red both take black.
 QColor ReadableText(const QColor& ABackground);
 
 // Where a tab stands in the row and beside the selected one, as the style

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/formabout.h"
 
+#include "fontstep.h"
 #include "window/exever.h"
 #include "window/programicon.h"
 
@@ -131,11 +132,12 @@ void TFormAbout::LabelsLinkClick(const QString& ALink)
     QDesktopServices::openUrl(QUrl(ALink));
 }
 
-void ShowAbout(QWidget* AParent)
+void ShowAbout(QWidget* AParent, int AFontStep)
 {
     // A guarded pointer: should AParent go while the box is up, it takes the
     // box with it and there is nothing left to free.
     QPointer<TFormAbout> Form = new TFormAbout(AParent);
+    ApplyFontStep(Form, AFontStep);
     Form->exec();
     delete Form;
 }

@@ -19,5 +19,6 @@ private:
     void LabelsLinkClick(const QString& ALink);
 };
 
-// Shows a new about box modally over AParent and frees it when it closes.
-void ShowAbout(QWidget* AParent);
+// Shows a new about box modally over AParent, its texts at the font step
+// AFontStep, and frees it when it closes.
+void ShowAbout(QWidget* AParent, int AFontStep = 1);

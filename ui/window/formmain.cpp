@@ -10,6 +10,7 @@
 #include "attempts/colortabcontrol.h"
 #include "attempts/stopevents.h"
 #include "config.h"
+#include "fontstep.h"
 #include "formconfig.h"
 #include "window/dialogs.h"
 #include "window/documentcommands.h"
@@ -25,6 +26,7 @@
 #include "words/wordpanel.h"
 #include "words/wordset.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -233,7 +235,7 @@ void TFormMain::SetupMenus()
             &QAction::triggered, this, &TFormMain::mnuOptionsClick);
     File->addSeparator();
     connect(AddAction(File, "mnuInfo", QStringLiteral("&Informazioni...")), &QAction::triggered,
-            this, [this] { ShowAbout(this); });
+            this, [this] { ShowAbout(this, FConfig.FontSize()); });
     File->addSeparator();
     connect(AddAction(File, "mnuClose", QStringLiteral("Es&ci")), &QAction::triggered, this,
             &QWidget::close);
@@ -382,6 +384,9 @@ void TFormMain::RestoreGeometry()
 
 void TFormMain::ApplyTextSize()
 {
+    // The panel, the tabs and the dialogs that follow the window; the
+    // editors and the board have sizes of their own.
+    setFont(StepFont(QApplication::font(), FConfig.FontSize()));
     const int Size = SizeTable[static_cast<std::size_t>(FConfig.FontSize())].TextSize;
     for (QWidget* Editor :
          {static_cast<QWidget*>(edtSentence), static_cast<QWidget*>(edtAnagram)}) {
@@ -614,6 +619,8 @@ void TFormMain::mnuCompleteClick()
     }
     if (!dlgComplete) {
         dlgComplete = new TFormComplete(*FWords, this);
+        // Takes the window's font, and the font step with it.
+        dlgComplete->setAttribute(Qt::WA_WindowPropagation);
         connect(dlgComplete, &TFormComplete::completionChosen, this, &TFormMain::CompleteInNewTab);
     }
     dlgComplete->Ask(TallyOf(FEngine->Sentence()), Remainder);
@@ -659,7 +666,10 @@ void TFormMain::mnuAddPersonalWordClick()
 void TFormMain::mnuPersonalWordsClick()
 {
     if (!dlgPersonalWords)
+    {
         dlgPersonalWords = new TFormPersonalWords(*FWords, FDialogs, this);
+        dlgPersonalWords->setAttribute(Qt::WA_WindowPropagation);
+    }
     dlgPersonalWords->Open();
 }
 

@@ -8,6 +8,7 @@
 #include "words/wordlistmodel.h"
 #include "words/wordsearch.h"
 #include "words/wordset.h"
+#include "contrast.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -287,8 +288,18 @@ void TWordPanel::ColorFinishable()
 {
     QPalette Palette = palette();
     if (bNotFinishable)
-        Palette.setColor(QPalette::WindowText, FExcessColor);
+        Palette.setColor(QPalette::WindowText,
+                         ReadableOn(FExcessColor, Palette.color(FFinishable->backgroundRole())));
     FFinishable->setPalette(Palette);
+}
+
+// The dead end's colour is measured against the background it is drawn
+// on, which a dark desktop scheme changes.
+void TWordPanel::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::PaletteChange)
+        ColorFinishable();
 }
 
 void TWordPanel::Loading()

@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
 
 private:
     static constexpr int DefaultWidth = 240;
