@@ -16,8 +16,9 @@ struct TShortcutRow
     bool operator==(const TShortcutRow&) const = default;
 };
 
-// Every shortcut of the menus, read from their actions so that the list
-// follows them, then the keys the controls handle themselves.
+// Every shortcut of the menus and of the window's own actions, read from
+// the actions so that the list follows them, then the keys the controls
+// handle themselves.
 QList<TShortcutRow> ShortcutRows(const QMenuBar& AMenus);
 
 // The list of keys in a table, with a button to close it. It is not modal:
