@@ -2,6 +2,7 @@
 #include "attempts/accessibility.h"
 
 #include "attempts/anagram.h"
+#include "attempts/attemptstatus.h"
 #include "attempts/colortabbar.h"
 #include "attempts/letterboard.h"
 #include "words/elidedlabel.h"
@@ -328,12 +329,8 @@ QString AttemptStatusWords(const TAnagram& AAttempt)
 {
     if (AAttempt.Anagram().empty())
         return QStringLiteral("vuoto");
-    int Missing = 0;
-    int Excess = 0;
-    for (char16_t L = u'A'; L <= u'Z'; ++L) {
-        const int32_t N = AAttempt.GetLetters(L);
-        (N > 0 ? Missing : Excess) += N > 0 ? N : -N;
-    }
+    const auto [Missing, Excess] =
+        BalanceOf([&](char16_t L) { return AAttempt.GetLetters(L); });
     QStringList Parts;
     if (Missing > 0)
         Parts << (Missing == 1 ? QStringLiteral("manca 1 lettera")

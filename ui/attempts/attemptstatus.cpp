@@ -3,16 +3,22 @@
 
 #include "letters/tally.h"
 
+TLetterBalance BalanceOf(const std::function<int32_t(char16_t)>& AFree)
+{
+    TLetterBalance Balance;
+    for (char16_t L = u'A'; L <= u'Z'; ++L) {
+        const int32_t N = AFree(L);
+        if (N > 0)
+            Balance.Missing += N;
+        else
+            Balance.Excess -= N;
+    }
+    return Balance;
+}
+
 QString StatusInWords(TAnagramStatus AStatus, const TLetters& AFree)
 {
-    int Missing = 0;
-    int Excess = 0;
-    for (char16_t L = u'A'; L <= u'Z'; ++L) {
-        if (AFree[L] > 0)
-            Missing += AFree[L];
-        else
-            Excess -= AFree[L];
-    }
+    const auto [Missing, Excess] = BalanceOf([&](char16_t L) { return AFree[L]; });
     switch (AStatus) {
     case TAnagramStatus::asEmpty:
         return {};

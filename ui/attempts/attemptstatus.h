@@ -4,7 +4,19 @@
 #include "letters/letters.h"
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string_view>
+
+// How many letters an attempt still has to use, and how many it uses beyond
+// the sentence's, from the tally of its free letters (positive: still to
+// use; negative: in excess).
+struct TLetterBalance
+{
+    int Missing = 0;
+    int Excess = 0;
+};
+TLetterBalance BalanceOf(const std::function<int32_t(char16_t)>& AFree);
 
 // What the tab's colour says, in words, so that no one has to tell yellow
 // from green: from the attempt's status and the tally of its free letters
