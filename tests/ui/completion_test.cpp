@@ -173,6 +173,8 @@ private slots:
     void RequiredWordIsInEveryRow();
     void EnterInTheRequiredWordsAsksAgain();
     void EnterAfterARestartInsertsTheChosenRow();
+    void ReopenedListHasTheFocusOnItsRows_data();
+    void ReopenedListHasTheFocusOnItsRows();
 
 private:
     // Every two-letter word of PairLetters, doubles too: an odd count of
@@ -849,6 +851,47 @@ void CompletionTest::EnterAfterARestartInsertsTheChosenRow()
     QVERIFY(Row > 0);
     const QString Chosen = Rows().at(Row);
     QTest::keyClick(List, Qt::Key_Return);
+    QTRY_VERIFY(!Completions()->isVisible());
+    QCOMPARE(Editor()->toPlainText(), Chosen);
+}
+
+void CompletionTest::ReopenedListHasTheFocusOnItsRows_data()
+{
+    QTest::addColumn<QString>("Field");
+    QTest::newRow("minimum length") << QStringLiteral("spnMinLength");
+    QTest::newRow("most words") << QStringLiteral("spnMaxWords");
+}
+
+// A field used last time keeps no hold on the keys: Down and Enter reach
+// the rows, and Enter inserts the row chosen.
+void CompletionTest::ReopenedListHasTheFocusOnItsRows()
+{
+    QFETCH(QString, Field);
+    OpenOnSpellings();
+    auto* Box = Completions()->findChild<QSpinBox*>(Field);
+    QVERIFY(Box);
+    const int Value = Box->value();
+    Box->setFocus();
+    QTest::keyClick(Box, Qt::Key_Up);
+    QTest::keyClick(Box, Qt::Key_Down);
+    QCOMPARE(Box->value(), Value);
+    QTest::keyClick(Box, Qt::Key_Escape);
+    QTRY_VERIFY(!Completions()->isVisible());
+    // As a window manager does.
+    FWindow->activateWindow();
+    QTRY_VERIFY(FWindow->isActiveWindow());
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(CompletionCount().contains(QStringLiteral("completament")));
+    QListView* List = Completions()->List();
+    QCOMPARE(QApplication::focusWidget(), List);
+    QVERIFY(List->selectionModel()->isSelected(List->currentIndex()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(Box->value(), Value);
+    QCOMPARE(List->currentIndex().row(), 1);
+    QVERIFY(List->selectionModel()->isSelected(List->currentIndex()));
+    const QString Chosen = Rows().at(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!Completions()->isVisible());
     QCOMPARE(Editor()->toPlainText(), Chosen);
 }
