@@ -137,7 +137,7 @@ void TWordPanel::SetupList()
     FExclude->setEnabled(false);
 
     connect(FList, &QListView::doubleClicked, this,
-            [this](const QModelIndex& AIndex) { emit wordChosen(FModel->Word(AIndex.row())); });
+            [this](const QModelIndex& AIndex) { ChooseWord(FModel->Word(AIndex.row())); });
     connect(FList, &QListView::customContextMenuRequested, this, &TWordPanel::ShowContextMenu);
     connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TWordPanel::UpdateActions);
@@ -253,6 +253,7 @@ void TWordPanel::hideEvent(QHideEvent* AEvent)
 
 void TWordPanel::PostSearch()
 {
+    FAskedRemainder = FRemainder;
     FSearch->Search(FSentence, FRemainder, FFilter->text().toStdU16String(),
                     static_cast<TWordOrder>(FOrder->currentData().toInt()));
 }
@@ -315,10 +316,22 @@ void TWordPanel::Found(const TWordMatches& AMatches)
     const int Row = FList->hasFocus() ? FList->currentIndex().row() : -1;
     FModel->SetWords(std::vector<std::u16string>(AMatches.Words));
     FCount->setText(CountText(AMatches.Count));
-    // Someone going through the list keeps their place in it.
+    // Someone going through the list keeps their place in it; someone
+    // typing sees the best words of the letters now left.
     if (Row >= 0 && FModel->rowCount() > 0)
         FList->setCurrentIndex(FModel->index(std::min(Row, FModel->rowCount() - 1)));
+    else if (FAskedRemainder != FShownRemainder)
+        FList->scrollToTop();
+    FShownRemainder = FAskedRemainder;
     UpdateActions();
+}
+
+// The word the filter found is in: the filter would now hide the words of
+// the letters left, most often all of them.
+void TWordPanel::ChooseWord(const QString& AWord)
+{
+    emit wordChosen(AWord);
+    FFilter->clear();
 }
 
 bool TWordPanel::eventFilter(QObject* AWatched, QEvent* AEvent)
@@ -328,7 +341,7 @@ bool TWordPanel::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && FList->currentIndex().isValid()) {
-            emit wordChosen(CurrentWord());
+            ChooseWord(CurrentWord());
             return true;
         }
     } else if (AEvent->type() == QEvent::FocusIn &&

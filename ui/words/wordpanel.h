@@ -76,6 +76,7 @@ private:
     void Loading();
     void TakeLexicon(const std::shared_ptr<const TLexicon>& ALexicon);
     void Found(const TWordMatches& AMatches);
+    void ChooseWord(const QString& AWord);
     void ShowContextMenu(const QPoint& APosition);
     void UpdateActions();
 
@@ -96,6 +97,10 @@ private:
     TLetters FSentenceLetters;
     TLetters FTally;
     TLetters FRemainder;
+    // The letters the words were last asked for, and those of the words
+    // shown: a new remainder shows its list from the top.
+    TLetters FAskedRemainder;
+    TLetters FShownRemainder;
     // The words shown; null while there are none.
     std::shared_ptr<const TLexicon> FLexicon;
     QColor FExcessColor = Qt::red;
