@@ -201,6 +201,39 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     return Answer;
 }
 
+TFinishability TAnagramSearch::FinishableTyping(const TLetters& ARemainder,
+                                                std::u16string_view ATyped,
+                                                std::chrono::milliseconds ABudget,
+                                                std::stop_token AStop)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const TSearchControl::TClock::time_point End = TSearchControl::TClock::now() + ABudget;
+    TFinishability Answer = Finishable(ARemainder, ABudget, AStop);
+    if (Answer.State == TFinishable::Yes || Answer.State == TFinishable::TooLong)
+        return Answer;
+    const TLetters Typed = TallyOf(ATyped);
+    for (const std::u16string& Word :
+         FState->Lexicon->Extensions(ATyped, RemainderOf(ARemainder), ExtensionLimit)) {
+        // Zero would mean no limit: a check with no time left is not begun.
+        const milliseconds Left = duration_cast<milliseconds>(End - TSearchControl::TClock::now());
+        if (Left <= milliseconds(0) || AStop.stop_requested())
+            return TFinishability{};
+        TLetters Rest = ARemainder;
+        const TLetters Added = TallyOf(Word);
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Rest[L] -= Added[L] - Typed[L];
+        TFinishability Ending = Finishable(Rest, Left, AStop);
+        if (Ending.State == TFinishable::Yes) {
+            Ending.Example.insert(Ending.Example.begin(), Word);
+            return Ending;
+        }
+        if (Ending.State == TFinishable::Unknown)
+            Answer.State = TFinishable::Unknown;
+    }
+    return Answer;
+}
+
 std::optional<TAnagramWords> TAnagramSearch::BestExample(const TLetters& ARemainder,
                                                          std::chrono::milliseconds ABudget,
                                                          std::chrono::steady_clock::time_point AStart,

@@ -135,6 +135,17 @@ public:
     TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,
                               std::stop_token AStop = {});
 
+    // As Finishable, with ATyped the start of a word still being typed:
+    // Yes also when one of the first ExtensionLimit words that finish it
+    // leaves a remainder that can be finished, the example then beginning
+    // with that word. ABudget (not zero) covers every check.
+    TFinishability FinishableTyping(const TLetters& ARemainder, std::u16string_view ATyped,
+                                    std::chrono::milliseconds ABudget, std::stop_token AStop = {});
+
+    // Ways of ending a word checked: enough for the common ones, few
+    // enough that a keystroke's check stays short.
+    static constexpr std::size_t ExtensionLimit = 200;
+
     // The most the best example may take, and the longest remainder it is
     // looked for: beyond, it is seldom found in time, and looking would
     // only slow the answer.

@@ -843,6 +843,63 @@ INSTANTIATE_TEST_SUITE_P(
                     TFinishCase{"words_that_fit_but_do_not_finish", u"ACORT", TFinishable::No},
                     TFinishCase{"nothing_left", u"", TFinishable::Yes}));
 
+struct TTypingCase
+{
+    const char* Name;
+    std::u16string Typed;
+    std::u16string Remainder;
+    TFinishable State;
+    // The word the example begins with; empty: any.
+    std::u16string First;
+
+    friend void PrintTo(const TTypingCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramFinishableTypingTest : public testing::TestWithParam<TTypingCase>
+{
+};
+
+// A word being typed counts as the start of a word: the letters left can
+// finish it, and then the rest.
+TEST_P(AnagramFinishableTypingTest, JudgesTheWordTypedAsAStart)
+{
+    const TTypingCase& Case = GetParam();
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(Case.Remainder));
+    const TFinishability Answer = Search.FinishableTyping(Letters(Case.Remainder), Case.Typed, 1h);
+    EXPECT_EQ(Answer.State, Case.State);
+    if (Answer.State != TFinishable::Yes) {
+        EXPECT_TRUE(Answer.Example.empty());
+        return;
+    }
+    ASSERT_FALSE(Answer.Example.empty());
+    if (!Case.First.empty()) {
+        EXPECT_EQ(Answer.Example.front(), Case.First);
+    }
+    // The example spells the letters left and, when it ends the word
+    // typed, that word's letters too.
+    TLetters Spelt = Case.First.empty() ? TLetters() : TallyOf(Case.Typed);
+    TLetters Expected = Letters(Case.Remainder);
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Expected[L] += Spelt[L];
+    Spelt.Clear();
+    for (const std::u16string& Word : Answer.Example) {
+        const TLetters Tally = TallyOf(Word);
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Spelt[L] += Tally[L];
+    }
+    EXPECT_EQ(Spelt, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramFinishableTypingTest,
+    testing::Values(TTypingCase{"ended_by_the_letters_left", u"ca", u"OR", TFinishable::Yes, u"caro"},
+                    TTypingCase{"ended_then_finished", u"ar", u"COTE", TFinishable::Yes, u"arco"},
+                    TTypingCase{"accented_ending", u"cit", u"TA", TFinishable::Yes, u"citt\u00E0"},
+                    TTypingCase{"finished_as_typed", u"ro", u"CA", TFinishable::Yes, u""},
+                    TTypingCase{"ended_but_not_finished", u"ca", u"ORT", TFinishable::No, u""},
+                    TTypingCase{"no_word_begins_so", u"zz", u"OR", TFinishable::No, u""},
+                    TTypingCase{"nothing_typed", u"", u"OR", TFinishable::No, u""}));
+
 // Counts at and above what the search holds of a letter: each question is
 // answered as the plain way answers it, or refused, never answered for the
 // letters cut short.

@@ -175,6 +175,8 @@ private slots:
     void EnterAfterARestartInsertsTheChosenRow();
     void ReopenedListHasTheFocusOnItsRows_data();
     void ReopenedListHasTheFocusOnItsRows();
+    void AWordBeingTypedIsNotADeadEnd_data();
+    void AWordBeingTypedIsNotADeadEnd();
 
 private:
     // Every two-letter word of PairLetters, doubles too: an odd count of
@@ -305,8 +307,11 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished_data()
     QTest::newRow("nothing typed") << QString() << false << QStringLiteral("Completabile: ");
     QTest::newRow("one word left") << QStringLiteral("caro") << false
                                    << QStringLiteral("Completabile: casa");
-    QTest::newRow("O R left, no word") << QStringLiteral("casa ca") << false
+    QTest::newRow("O R left, no word") << QStringLiteral("casa ca ") << false
                                        << QStringLiteral("Non completabile");
+    // "ca" being typed ends as "caro".
+    QTest::newRow("word being typed") << QStringLiteral("casa ca") << false
+                                      << QStringLiteral("Completabile: caro");
     QTest::newRow("complete") << QStringLiteral("arco casa") << false << QString();
     QTest::newRow("in excess") << QStringLiteral("caro zz") << true << QString();
 }
@@ -330,13 +335,19 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished()
     }
     QTRY_VERIFY(Finishable().startsWith(Expected));
     if (Expected.startsWith(QStringLiteral("Completabile"))) {
-        // The example uses exactly the letters left.
-        const std::u16string Example = Finishable().mid(14).toStdU16String();
+        // The example uses exactly the letters left, and those of a word
+        // being typed when it begins by ending that word.
+        const QString Example = Finishable().mid(14);
+        const QString Typed = Attempt.section(u' ', -1);
         TLetters Left = TallyOf(u"caro casa");
         const TLetters Used = TallyOf(Attempt.toStdU16String());
+        const TLetters Ended =
+            Example.section(u' ', 0, 0).startsWith(Typed) && Example.section(u' ', 0, 0) != Typed
+                ? TallyOf(Typed.toStdU16String())
+                : TLetters();
         for (char16_t L = u'A'; L <= u'Z'; ++L)
-            Left[L] -= Used[L];
-        QCOMPARE(TallyOf(Example), Left);
+            Left[L] += Ended[L] - Used[L];
+        QCOMPARE(TallyOf(Example.toStdU16String()), Left);
         QCOMPARE(RedPixels(Label), 0);
     } else {
         QVERIFY(RedPixels(Label) > 20);
@@ -894,6 +905,35 @@ void CompletionTest::ReopenedListHasTheFocusOnItsRows()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!Completions()->isVisible());
     QCOMPARE(Editor()->toPlainText(), Chosen);
+}
+
+void CompletionTest::AWordBeingTypedIsNotADeadEnd_data()
+{
+    QTest::addColumn<QString>("Sentence");
+    QTest::addColumn<QString>("Attempt");
+    QTest::newRow("two words") << QStringLiteral("caro casa") << QStringLiteral("casa caro");
+    QTest::newRow("three words") << QStringLiteral("roma tema arco")
+                                 << QStringLiteral("ramo tema arco");
+}
+
+// Letter by letter, each answer waited for: the letters left can always
+// end the word being typed and finish the rest, so none is a dead end.
+void CompletionTest::AWordBeingTypedIsNotADeadEnd()
+{
+    QFETCH(QString, Sentence);
+    QFETCH(QString, Attempt);
+    StartOnWordList(FixtureList);
+    WaitLoaded();
+    Type(this->Sentence(), Sentence);
+    Editor()->setFocus();
+    for (qsizetype I = 0; I + 1 < Attempt.size(); ++I) {
+        QSignalSpy Answered(PanelJobs(), &TAnagramJobs::finishable);
+        QTest::keyClick(Editor(), Attempt.at(I).toLatin1());
+        QTRY_VERIFY(!Answered.isEmpty() && !Answered.last().at(1).toBool());
+        QVERIFY2(Finishable().startsWith(QStringLiteral("Completabile: ")),
+                 qPrintable(Attempt.left(I + 1) + QStringLiteral(": ") + Finishable()));
+        QCOMPARE(RedPixels(Child<TElidedLabel>("lblFinishable")), 0);
+    }
 }
 
 VERBANTO_QTEST_MAIN(CompletionTest)

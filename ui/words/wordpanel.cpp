@@ -195,8 +195,20 @@ QString TWordPanel::FinishableText(const TFinishability& AAnswer, bool bChecking
     return bChecking ? QStringLiteral("Verifica in corso\u2026") : QStringLiteral("Non verificato");
 }
 
-void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally)
+std::u16string TWordPanel::TypedWord(const QString& AText, int ACursor)
 {
+    if (ACursor != AText.size())
+        return {};
+    qsizetype Start = AText.size();
+    while (Start > 0 && !AText.at(Start - 1).isSpace())
+        --Start;
+    return AText.mid(Start).toStdU16String();
+}
+
+void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally,
+                             const std::u16string& ATyped)
+{
+    FTyped = ATyped;
     if (ASentence != FSentence) {
         FSentence = ASentence;
         FSentenceLetters = TallyOf(FSentence);
@@ -268,7 +280,7 @@ void TWordPanel::AskFinishable()
         FFinishable->SetFullText(QString());
         return;
     }
-    FJobs->AskFinishable(FSentenceLetters, FRemainder);
+    FJobs->AskFinishable(FSentenceLetters, FRemainder, FTyped);
 }
 
 void TWordPanel::ShowFinishable(const TFinishability& AAnswer, bool bChecking)
