@@ -231,7 +231,41 @@ TFinishability TAnagramSearch::FinishableTyping(const TLetters& ARemainder,
         if (Ending.State == TFinishable::Unknown)
             Answer.State = TFinishable::Unknown;
     }
+    if (Answer.State == TFinishable::No)
+        Explain(*FState->Lexicon, ARemainder, ATyped, Answer);
     return Answer;
+}
+
+void TAnagramSearch::Explain(const TLexicon& ALexicon, const TLetters& ARemainder,
+                             std::u16string_view ATyped, TFinishability& AAnswer)
+{
+    TLetters Pool = RemainderOf(ARemainder);
+    const TLetters Typed = TallyOf(ATyped);
+    bool bVowels = false;
+    for (char16_t L = u'A'; L <= u'Z'; ++L) {
+        Pool[L] += Typed[L];
+        bVowels = bVowels || (IsVowel(L) && ARemainder[L] > 0);
+    }
+    const uint32_t Usable = ALexicon.LettersUsable(Pool);
+    const auto Unused = [&](char16_t L) {
+        return ARemainder[L] > 0 && (Usable & (1u << (L - u'A'))) == 0;
+    };
+    // The commonest reason, and the one said best.
+    if (Unused(u'Q') && Pool[u'U'] == 0) {
+        AAnswer.Why = TDeadEnd::QWithoutU;
+        AAnswer.Letter = u'Q';
+        return;
+    }
+    if (Usable == 0 && !bVowels) {
+        AAnswer.Why = TDeadEnd::OnlyConsonants;
+        return;
+    }
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        if (Unused(L)) {
+            AAnswer.Why = TDeadEnd::UnusedLetter;
+            AAnswer.Letter = L;
+            return;
+        }
 }
 
 std::optional<TAnagramWords> TAnagramSearch::BestExample(const TLetters& ARemainder,

@@ -95,11 +95,28 @@ enum class TFinishable
     TooLong,
 };
 
+// Why letters left cannot be finished, where a simple reason exists.
+enum class TDeadEnd
+{
+    // None found: some search was needed to know.
+    Unexplained,
+    // A Q and no U left, and no word that fits uses the Q.
+    QWithoutU,
+    // No vowel left, and no word fits.
+    OnlyConsonants,
+    // No word that fits uses the letter.
+    UnusedLetter,
+};
+
 struct TFinishability
 {
     TFinishable State = TFinishable::Unknown;
     // With Yes: one anagram of the remainder.
     TAnagramWords Example;
+    // With No.
+    TDeadEnd Why = TDeadEnd::Unexplained;
+    // With UnusedLetter and QWithoutU: the letter, 'A' to 'Z'.
+    char16_t Letter = 0;
 };
 
 // The anagrams of the remainders of one sentence. The lexicon is shared and
@@ -141,6 +158,13 @@ public:
     // with that word. ABudget (not zero) covers every check.
     TFinishability FinishableTyping(const TLetters& ARemainder, std::u16string_view ATyped,
                                     std::chrono::milliseconds ABudget, std::stop_token AStop = {});
+
+    // Why ARemainder, with the letters of ATyped still to be ended into a
+    // word, has no anagram: a Q no word fitting them uses and no U; no
+    // vowel and no word at all; else its first letter no word fitting
+    // them uses. The list decides, not the language.
+    static void Explain(const TLexicon& ALexicon, const TLetters& ARemainder,
+                        std::u16string_view ATyped, TFinishability& AAnswer);
 
     // Ways of ending a word checked: enough for the common ones, few
     // enough that a keystroke's check stays short.

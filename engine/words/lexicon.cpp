@@ -251,6 +251,17 @@ TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
     return FindAmong(All, AQuery);
 }
 
+uint32_t TLexicon::LettersUsable(const TLetters& ARemainder) const
+{
+    const TLetterCounts Free = CountsOf(ARemainder);
+    const uint32_t FreeMask = MaskOf(Free);
+    uint32_t Used = 0;
+    for (const TEntry& Entry : FEntries)
+        if (EntryFits(Entry, Free, FreeMask))
+            Used |= Entry.Mask;
+    return Used;
+}
+
 std::vector<std::u16string> TLexicon::Extensions(std::u16string_view APrefix,
                                                  const TLetters& ARemainder,
                                                  std::size_t ALimit) const

@@ -900,6 +900,45 @@ INSTANTIATE_TEST_SUITE_P(
                     TTypingCase{"no_word_begins_so", u"zz", u"OR", TFinishable::No, u""},
                     TTypingCase{"nothing_typed", u"", u"OR", TFinishable::No, u""}));
 
+struct TDeadEndCase
+{
+    const char* Name;
+    std::u16string Typed;
+    std::u16string Remainder;
+    TDeadEnd Why;
+    char16_t Letter;
+
+    friend void PrintTo(const TDeadEndCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramDeadEndTest : public testing::TestWithParam<TDeadEndCase>
+{
+};
+
+// The reason holds of the word list, not of the language: a Q counts as
+// stuck only when no word that fits uses it.
+TEST_P(AnagramDeadEndTest, SaysWhyWhereASimpleReasonExists)
+{
+    const TDeadEndCase& Case = GetParam();
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(Case.Remainder));
+    const TFinishability Answer = Search.FinishableTyping(Letters(Case.Remainder), Case.Typed, 1h);
+    ASSERT_EQ(Answer.State, TFinishable::No);
+    EXPECT_EQ(Answer.Why, Case.Why);
+    EXPECT_EQ(Answer.Letter, Case.Letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramDeadEndTest,
+    testing::Values(
+        TDeadEndCase{"q_without_u", u"", u"ACORQ", TDeadEnd::QWithoutU, u'Q'},
+        TDeadEndCase{"q_with_u_no_word", u"", u"ACORQU", TDeadEnd::UnusedLetter, u'Q'},
+        TDeadEndCase{"letter_no_word_uses", u"", u"ACORZ", TDeadEnd::UnusedLetter, u'Z'},
+        TDeadEndCase{"only_consonants", u"", u"RT", TDeadEnd::OnlyConsonants, 0},
+        // "tra" would use them with the A of the word being typed.
+        TDeadEndCase{"consonants_beside_a_word_being_typed", u"ca", u"RT", TDeadEnd::Unexplained,
+                     0},
+        TDeadEndCase{"every_letter_used_somewhere", u"", u"ACORT", TDeadEnd::Unexplained, 0}));
+
 // Counts at and above what the search holds of a letter: each question is
 // answered as the plain way answers it, or refused, never answered for the
 // letters cut short.

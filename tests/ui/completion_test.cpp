@@ -177,6 +177,8 @@ private slots:
     void ReopenedListHasTheFocusOnItsRows();
     void AWordBeingTypedIsNotADeadEnd_data();
     void AWordBeingTypedIsNotADeadEnd();
+    void ADeadEndSaysWhy_data();
+    void ADeadEndSaysWhy();
 
 private:
     // Every two-letter word of PairLetters, doubles too: an odd count of
@@ -290,6 +292,13 @@ void CompletionTest::Texts()
              QStringLiteral("Completabile: roma casa"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}}, false),
              QStringLiteral("Non completabile"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::QWithoutU, u'Q'}, false),
+             QStringLiteral("Non completabile: resta una Q senza U"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::OnlyConsonants, 0}, false),
+             QStringLiteral("Non completabile: restano solo consonanti"));
+    QCOMPARE(
+        TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::UnusedLetter, u'Z'}, false),
+        QStringLiteral("Non completabile: nessuna parola usa la Z rimasta"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, true),
              Utf8("Verifica in corso\xE2\x80\xA6"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, false),
@@ -934,6 +943,30 @@ void CompletionTest::AWordBeingTypedIsNotADeadEnd()
                  qPrintable(Attempt.left(I + 1) + QStringLiteral(": ") + Finishable()));
         QCOMPARE(RedPixels(Child<TElidedLabel>("lblFinishable")), 0);
     }
+}
+
+void CompletionTest::ADeadEndSaysWhy_data()
+{
+    QTest::addColumn<QString>("Sentence");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("Q, no U") << QStringLiteral("caro casa q")
+                             << QStringLiteral("Non completabile: resta una Q senza U");
+    QTest::newRow("Z") << QStringLiteral("caro casa za")
+                       << QStringLiteral("Non completabile: nessuna parola usa la Z rimasta");
+    QTest::newRow("consonants") << QStringLiteral("caro casa rt")
+                                << QStringLiteral("Non completabile: restano solo consonanti");
+}
+
+void CompletionTest::ADeadEndSaysWhy()
+{
+    QFETCH(QString, Sentence);
+    QFETCH(QString, Expected);
+    StartOnWordList(FixtureList);
+    WaitLoaded();
+    Type(this->Sentence(), Sentence);
+    TypeAttempt(QStringLiteral("casa caro "));
+    QTRY_COMPARE(Finishable(), Expected);
+    QVERIFY(RedPixels(Child<TElidedLabel>("lblFinishable")) > 20);
 }
 
 VERBANTO_QTEST_MAIN(CompletionTest)

@@ -64,6 +64,23 @@ int WidestText(const QWidget* AWidget, std::initializer_list<QString> ATexts)
     return Widest;
 }
 
+// Said beside the verdict, so that it reads on its own.
+QString DeadEndText(const TFinishability& AAnswer)
+{
+    const QString Letter = QString(QChar(AAnswer.Letter));
+    switch (AAnswer.Why) {
+    case TDeadEnd::QWithoutU:
+        return QStringLiteral(": resta una Q senza U");
+    case TDeadEnd::OnlyConsonants:
+        return QStringLiteral(": restano solo consonanti");
+    case TDeadEnd::UnusedLetter:
+        return QStringLiteral(": nessuna parola usa la %1 rimasta").arg(Letter);
+    case TDeadEnd::Unexplained:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
@@ -186,7 +203,7 @@ QString TWordPanel::FinishableText(const TFinishability& AAnswer, bool bChecking
         return QStringLiteral("Completabile: ") + Words.join(u' ');
     }
     case TFinishable::No:
-        return QStringLiteral("Non completabile");
+        return QStringLiteral("Non completabile") + DeadEndText(AAnswer);
     case TFinishable::TooLong:
         return TAnagramJobs::TooLongText();
     case TFinishable::Unknown:
