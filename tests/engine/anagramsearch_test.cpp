@@ -892,7 +892,8 @@ TEST_P(AnagramFinishableTypingTest, JudgesTheWordTypedAsAStart)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnagramFinishableTypingTest,
-    testing::Values(TTypingCase{"ended_by_the_letters_left", u"ca", u"OR", TFinishable::Yes, u"caro"},
+    testing::Values(TTypingCase{"ended_by_the_letters_left", u"ca", u"OR", TFinishable::Yes,
+                                u"caro"},
                     TTypingCase{"ended_then_finished", u"ar", u"COTE", TFinishable::Yes, u"arco"},
                     TTypingCase{"accented_ending", u"cit", u"TA", TFinishable::Yes, u"citt\u00E0"},
                     TTypingCase{"finished_as_typed", u"ro", u"CA", TFinishable::Yes, u""},

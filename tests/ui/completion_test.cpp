@@ -296,9 +296,8 @@ void CompletionTest::Texts()
              QStringLiteral("Non completabile: resta una Q senza U"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::OnlyConsonants, 0}, false),
              QStringLiteral("Non completabile: restano solo consonanti"));
-    QCOMPARE(
-        TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::UnusedLetter, u'Z'}, false),
-        QStringLiteral("Non completabile: nessuna parola usa la Z rimasta"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::UnusedLetter, u'Z'}, false),
+             QStringLiteral("Non completabile: nessuna parola usa la Z rimasta"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, true),
              Utf8("Verifica in corso\xE2\x80\xA6"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, false),
@@ -316,11 +315,11 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished_data()
     QTest::newRow("nothing typed") << QString() << false << QStringLiteral("Completabile: ");
     QTest::newRow("one word left") << QStringLiteral("caro") << false
                                    << QStringLiteral("Completabile: casa");
-    QTest::newRow("O R left, no word") << QStringLiteral("casa ca ") << false
-                                       << QStringLiteral("Non completabile");
+    QTest::newRow("O R left, no word")
+        << QStringLiteral("casa ca ") << false << QStringLiteral("Non completabile");
     // "ca" being typed ends as "caro".
-    QTest::newRow("word being typed") << QStringLiteral("casa ca") << false
-                                      << QStringLiteral("Completabile: caro");
+    QTest::newRow("word being typed")
+        << QStringLiteral("casa ca") << false << QStringLiteral("Completabile: caro");
     QTest::newRow("complete") << QStringLiteral("arco casa") << false << QString();
     QTest::newRow("in excess") << QStringLiteral("caro zz") << true << QString();
 }
