@@ -201,6 +201,73 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     return Answer;
 }
 
+TFinishability TAnagramSearch::FinishableTyping(const TLetters& ARemainder,
+                                                std::u16string_view ATyped,
+                                                std::chrono::milliseconds ABudget,
+                                                std::stop_token AStop)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const TSearchControl::TClock::time_point End = TSearchControl::TClock::now() + ABudget;
+    TFinishability Answer = Finishable(ARemainder, ABudget, AStop);
+    if (Answer.State == TFinishable::Yes || Answer.State == TFinishable::TooLong)
+        return Answer;
+    const TLetters Typed = TallyOf(ATyped);
+    for (const std::u16string& Word :
+         FState->Lexicon->Extensions(ATyped, RemainderOf(ARemainder), ExtensionLimit)) {
+        // Zero would mean no limit: a check with no time left is not begun.
+        const milliseconds Left = duration_cast<milliseconds>(End - TSearchControl::TClock::now());
+        if (Left <= milliseconds(0) || AStop.stop_requested())
+            return TFinishability{};
+        TLetters Rest = ARemainder;
+        const TLetters Added = TallyOf(Word);
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Rest[L] -= Added[L] - Typed[L];
+        TFinishability Ending = Finishable(Rest, Left, AStop);
+        if (Ending.State == TFinishable::Yes) {
+            Ending.Example.insert(Ending.Example.begin(), Word);
+            return Ending;
+        }
+        if (Ending.State == TFinishable::Unknown)
+            Answer.State = TFinishable::Unknown;
+    }
+    if (Answer.State == TFinishable::No)
+        Explain(*FState->Lexicon, ARemainder, ATyped, Answer);
+    return Answer;
+}
+
+void TAnagramSearch::Explain(const TLexicon& ALexicon, const TLetters& ARemainder,
+                             std::u16string_view ATyped, TFinishability& AAnswer)
+{
+    TLetters Pool = RemainderOf(ARemainder);
+    const TLetters Typed = TallyOf(ATyped);
+    bool bVowels = false;
+    for (char16_t L = u'A'; L <= u'Z'; ++L) {
+        Pool[L] += Typed[L];
+        bVowels = bVowels || (IsVowel(L) && ARemainder[L] > 0);
+    }
+    const uint32_t Usable = ALexicon.LettersUsable(Pool);
+    const auto Unused = [&](char16_t L) {
+        return ARemainder[L] > 0 && (Usable & (1u << (L - u'A'))) == 0;
+    };
+    // The commonest reason, and the one said best.
+    if (Unused(u'Q') && Pool[u'U'] == 0) {
+        AAnswer.Why = TDeadEnd::QWithoutU;
+        AAnswer.Letter = u'Q';
+        return;
+    }
+    if (Usable == 0 && !bVowels) {
+        AAnswer.Why = TDeadEnd::OnlyConsonants;
+        return;
+    }
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        if (Unused(L)) {
+            AAnswer.Why = TDeadEnd::UnusedLetter;
+            AAnswer.Letter = L;
+            return;
+        }
+}
+
 std::optional<TAnagramWords> TAnagramSearch::BestExample(const TLetters& ARemainder,
                                                          std::chrono::milliseconds ABudget,
                                                          std::chrono::steady_clock::time_point AStart,

@@ -95,11 +95,28 @@ enum class TFinishable
     TooLong,
 };
 
+// Why letters left cannot be finished, where a simple reason exists.
+enum class TDeadEnd
+{
+    // None found: some search was needed to know.
+    Unexplained,
+    // A Q and no U left, and no word that fits uses the Q.
+    QWithoutU,
+    // No vowel left, and no word fits.
+    OnlyConsonants,
+    // No word that fits uses the letter.
+    UnusedLetter,
+};
+
 struct TFinishability
 {
     TFinishable State = TFinishable::Unknown;
     // With Yes: one anagram of the remainder.
     TAnagramWords Example;
+    // With No.
+    TDeadEnd Why = TDeadEnd::Unexplained;
+    // With UnusedLetter and QWithoutU: the letter, 'A' to 'Z'.
+    char16_t Letter = 0;
 };
 
 // The anagrams of the remainders of one sentence. The lexicon is shared and
@@ -134,6 +151,24 @@ public:
     // for a remainder of at most ExampleLetters letters, else any one.
     TFinishability Finishable(const TLetters& ARemainder, std::chrono::milliseconds ABudget,
                               std::stop_token AStop = {});
+
+    // As Finishable, with ATyped the start of a word still being typed:
+    // Yes also when one of the first ExtensionLimit words that finish it
+    // leaves a remainder that can be finished, the example then beginning
+    // with that word. ABudget (not zero) covers every check.
+    TFinishability FinishableTyping(const TLetters& ARemainder, std::u16string_view ATyped,
+                                    std::chrono::milliseconds ABudget, std::stop_token AStop = {});
+
+    // Why ARemainder, with the letters of ATyped still to be ended into a
+    // word, has no anagram: a Q no word fitting them uses and no U; no
+    // vowel and no word at all; else its first letter no word fitting
+    // them uses. The list decides, not the language.
+    static void Explain(const TLexicon& ALexicon, const TLetters& ARemainder,
+                        std::u16string_view ATyped, TFinishability& AAnswer);
+
+    // Ways of ending a word checked: enough for the common ones, few
+    // enough that a keystroke's check stays short.
+    static constexpr std::size_t ExtensionLimit = 200;
 
     // The most the best example may take, and the longest remainder it is
     // looked for: beyond, it is seldom found in time, and looking would

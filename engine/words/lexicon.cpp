@@ -251,6 +251,46 @@ TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
     return FindAmong(All, AQuery);
 }
 
+uint32_t TLexicon::LettersUsable(const TLetters& ARemainder) const
+{
+    const TLetterCounts Free = CountsOf(ARemainder);
+    const uint32_t FreeMask = MaskOf(Free);
+    uint32_t Used = 0;
+    for (const TEntry& Entry : FEntries)
+        if (EntryFits(Entry, Free, FreeMask))
+            Used |= Entry.Mask;
+    return Used;
+}
+
+std::vector<std::u16string> TLexicon::Extensions(std::u16string_view APrefix,
+                                                 const TLetters& ARemainder,
+                                                 std::size_t ALimit) const
+{
+    std::string Prefix;
+    AppendLettersOfWord(APrefix, Prefix);
+    std::vector<std::u16string> Found;
+    if (Prefix.empty())
+        return Found;
+    TWordQuery Query;
+    Query.Contains = TLetters();
+    for (char L : Prefix)
+        ++Query.Contains[static_cast<char16_t>(L)];
+    Query.Remainder = ARemainder;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Query.Remainder[L] = std::max(ARemainder[L], 0) + Query.Contains[L];
+    std::string Letters;
+    for (std::u16string& Word : Find(Query).Words) {
+        Letters.clear();
+        AppendLettersOfWord(Word, Letters);
+        if (Letters.size() > Prefix.size() && Letters.starts_with(Prefix)) {
+            Found.push_back(std::move(Word));
+            if (Found.size() == ALimit)
+                break;
+        }
+    }
+    return Found;
+}
+
 template <typename TIndices>
 TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const
 {

@@ -61,6 +61,14 @@ public:
 
     std::size_t WordCount() const { return FWords.size(); }
     TWordMatches Find(const TWordQuery& AQuery) const;
+    // The letters used by the words that fit ARemainder, bit I for letter
+    // 'A' + I; 0 when no word fits.
+    uint32_t LettersUsable(const TLetters& ARemainder) const;
+    // The words longer than APrefix that begin with its letters (accents
+    // and case aside) and whose other letters fit ARemainder, most useful
+    // first, at most ALimit: the ways a word being typed can end.
+    std::vector<std::u16string> Extensions(std::u16string_view APrefix, const TLetters& ARemainder,
+                                           std::size_t ALimit) const;
 
     // How useful a word is to someone composing: common words before rare
     // inflections, longer before shorter among words of like commonness.

@@ -843,6 +843,103 @@ INSTANTIATE_TEST_SUITE_P(
                     TFinishCase{"words_that_fit_but_do_not_finish", u"ACORT", TFinishable::No},
                     TFinishCase{"nothing_left", u"", TFinishable::Yes}));
 
+struct TTypingCase
+{
+    const char* Name;
+    std::u16string Typed;
+    std::u16string Remainder;
+    TFinishable State;
+    // The word the example begins with; empty: any.
+    std::u16string First;
+
+    friend void PrintTo(const TTypingCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramFinishableTypingTest : public testing::TestWithParam<TTypingCase>
+{
+};
+
+// A word being typed counts as the start of a word: the letters left can
+// finish it, and then the rest.
+TEST_P(AnagramFinishableTypingTest, JudgesTheWordTypedAsAStart)
+{
+    const TTypingCase& Case = GetParam();
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(Case.Remainder));
+    const TFinishability Answer = Search.FinishableTyping(Letters(Case.Remainder), Case.Typed, 1h);
+    EXPECT_EQ(Answer.State, Case.State);
+    if (Answer.State != TFinishable::Yes) {
+        EXPECT_TRUE(Answer.Example.empty());
+        return;
+    }
+    ASSERT_FALSE(Answer.Example.empty());
+    if (!Case.First.empty()) {
+        EXPECT_EQ(Answer.Example.front(), Case.First);
+    }
+    // The example spells the letters left and, when it ends the word
+    // typed, that word's letters too.
+    TLetters Spelt = Case.First.empty() ? TLetters() : TallyOf(Case.Typed);
+    TLetters Expected = Letters(Case.Remainder);
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        Expected[L] += Spelt[L];
+    Spelt.Clear();
+    for (const std::u16string& Word : Answer.Example) {
+        const TLetters Tally = TallyOf(Word);
+        for (char16_t L = u'A'; L <= u'Z'; ++L)
+            Spelt[L] += Tally[L];
+    }
+    EXPECT_EQ(Spelt, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramFinishableTypingTest,
+    testing::Values(TTypingCase{"ended_by_the_letters_left", u"ca", u"OR", TFinishable::Yes,
+                                u"caro"},
+                    TTypingCase{"ended_then_finished", u"ar", u"COTE", TFinishable::Yes, u"arco"},
+                    TTypingCase{"accented_ending", u"cit", u"TA", TFinishable::Yes, u"citt\u00E0"},
+                    TTypingCase{"finished_as_typed", u"ro", u"CA", TFinishable::Yes, u""},
+                    TTypingCase{"ended_but_not_finished", u"ca", u"ORT", TFinishable::No, u""},
+                    TTypingCase{"no_word_begins_so", u"zz", u"OR", TFinishable::No, u""},
+                    TTypingCase{"nothing_typed", u"", u"OR", TFinishable::No, u""}));
+
+struct TDeadEndCase
+{
+    const char* Name;
+    std::u16string Typed;
+    std::u16string Remainder;
+    TDeadEnd Why;
+    char16_t Letter;
+
+    friend void PrintTo(const TDeadEndCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class AnagramDeadEndTest : public testing::TestWithParam<TDeadEndCase>
+{
+};
+
+// The reason holds of the word list, not of the language: a Q counts as
+// stuck only when no word that fits uses it.
+TEST_P(AnagramDeadEndTest, SaysWhyWhereASimpleReasonExists)
+{
+    const TDeadEndCase& Case = GetParam();
+    TAnagramSearch Search(LexiconOf(FixtureWords()), Letters(Case.Remainder));
+    const TFinishability Answer = Search.FinishableTyping(Letters(Case.Remainder), Case.Typed, 1h);
+    ASSERT_EQ(Answer.State, TFinishable::No);
+    EXPECT_EQ(Answer.Why, Case.Why);
+    EXPECT_EQ(Answer.Letter, Case.Letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnagramDeadEndTest,
+    testing::Values(
+        TDeadEndCase{"q_without_u", u"", u"ACORQ", TDeadEnd::QWithoutU, u'Q'},
+        TDeadEndCase{"q_with_u_no_word", u"", u"ACORQU", TDeadEnd::UnusedLetter, u'Q'},
+        TDeadEndCase{"letter_no_word_uses", u"", u"ACORZ", TDeadEnd::UnusedLetter, u'Z'},
+        TDeadEndCase{"only_consonants", u"", u"RT", TDeadEnd::OnlyConsonants, 0},
+        // "tra" would use them with the A of the word being typed.
+        TDeadEndCase{"consonants_beside_a_word_being_typed", u"ca", u"RT", TDeadEnd::Unexplained,
+                     0},
+        TDeadEndCase{"every_letter_used_somewhere", u"", u"ACORT", TDeadEnd::Unexplained, 0}));
+
 // Counts at and above what the search holds of a letter: each question is
 // answered as the plain way answers it, or refused, never answered for the
 // letters cut short.

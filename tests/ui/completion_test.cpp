@@ -173,6 +173,12 @@ private slots:
     void RequiredWordIsInEveryRow();
     void EnterInTheRequiredWordsAsksAgain();
     void EnterAfterARestartInsertsTheChosenRow();
+    void ReopenedListHasTheFocusOnItsRows_data();
+    void ReopenedListHasTheFocusOnItsRows();
+    void AWordBeingTypedIsNotADeadEnd_data();
+    void AWordBeingTypedIsNotADeadEnd();
+    void ADeadEndSaysWhy_data();
+    void ADeadEndSaysWhy();
 
 private:
     // Every two-letter word of PairLetters, doubles too: an odd count of
@@ -286,6 +292,12 @@ void CompletionTest::Texts()
              QStringLiteral("Completabile: roma casa"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}}, false),
              QStringLiteral("Non completabile"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::QWithoutU, u'Q'}, false),
+             QStringLiteral("Non completabile: resta una Q senza U"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::OnlyConsonants, 0}, false),
+             QStringLiteral("Non completabile: restano solo consonanti"));
+    QCOMPARE(TWordPanel::FinishableText({TFinishable::No, {}, TDeadEnd::UnusedLetter, u'Z'}, false),
+             QStringLiteral("Non completabile: nessuna parola usa la Z rimasta"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, true),
              Utf8("Verifica in corso\xE2\x80\xA6"));
     QCOMPARE(TWordPanel::FinishableText({TFinishable::Unknown, {}}, false),
@@ -303,8 +315,11 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished_data()
     QTest::newRow("nothing typed") << QString() << false << QStringLiteral("Completabile: ");
     QTest::newRow("one word left") << QStringLiteral("caro") << false
                                    << QStringLiteral("Completabile: casa");
-    QTest::newRow("O R left, no word") << QStringLiteral("casa ca") << false
-                                       << QStringLiteral("Non completabile");
+    QTest::newRow("O R left, no word")
+        << QStringLiteral("casa ca ") << false << QStringLiteral("Non completabile");
+    // "ca" being typed ends as "caro".
+    QTest::newRow("word being typed")
+        << QStringLiteral("casa ca") << false << QStringLiteral("Completabile: caro");
     QTest::newRow("complete") << QStringLiteral("arco casa") << false << QString();
     QTest::newRow("in excess") << QStringLiteral("caro zz") << true << QString();
 }
@@ -328,13 +343,19 @@ void CompletionTest::PanelSaysWhetherTheRestCanBeFinished()
     }
     QTRY_VERIFY(Finishable().startsWith(Expected));
     if (Expected.startsWith(QStringLiteral("Completabile"))) {
-        // The example uses exactly the letters left.
-        const std::u16string Example = Finishable().mid(14).toStdU16String();
+        // The example uses exactly the letters left, and those of a word
+        // being typed when it begins by ending that word.
+        const QString Example = Finishable().mid(14);
+        const QString Typed = Attempt.section(u' ', -1);
         TLetters Left = TallyOf(u"caro casa");
         const TLetters Used = TallyOf(Attempt.toStdU16String());
+        const TLetters Ended =
+            Example.section(u' ', 0, 0).startsWith(Typed) && Example.section(u' ', 0, 0) != Typed
+                ? TallyOf(Typed.toStdU16String())
+                : TLetters();
         for (char16_t L = u'A'; L <= u'Z'; ++L)
-            Left[L] -= Used[L];
-        QCOMPARE(TallyOf(Example), Left);
+            Left[L] += Ended[L] - Used[L];
+        QCOMPARE(TallyOf(Example.toStdU16String()), Left);
         QCOMPARE(RedPixels(Label), 0);
     } else {
         QVERIFY(RedPixels(Label) > 20);
@@ -851,6 +872,100 @@ void CompletionTest::EnterAfterARestartInsertsTheChosenRow()
     QTest::keyClick(List, Qt::Key_Return);
     QTRY_VERIFY(!Completions()->isVisible());
     QCOMPARE(Editor()->toPlainText(), Chosen);
+}
+
+void CompletionTest::ReopenedListHasTheFocusOnItsRows_data()
+{
+    QTest::addColumn<QString>("Field");
+    QTest::newRow("minimum length") << QStringLiteral("spnMinLength");
+    QTest::newRow("most words") << QStringLiteral("spnMaxWords");
+}
+
+// A field used last time keeps no hold on the keys: Down and Enter reach
+// the rows, and Enter inserts the row chosen.
+void CompletionTest::ReopenedListHasTheFocusOnItsRows()
+{
+    QFETCH(QString, Field);
+    OpenOnSpellings();
+    auto* Box = Completions()->findChild<QSpinBox*>(Field);
+    QVERIFY(Box);
+    const int Value = Box->value();
+    Box->setFocus();
+    QTest::keyClick(Box, Qt::Key_Up);
+    QTest::keyClick(Box, Qt::Key_Down);
+    QCOMPARE(Box->value(), Value);
+    QTest::keyClick(Box, Qt::Key_Escape);
+    QTRY_VERIFY(!Completions()->isVisible());
+    // As a window manager does.
+    FWindow->activateWindow();
+    QTRY_VERIFY(FWindow->isActiveWindow());
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(CompletionCount().contains(QStringLiteral("completament")));
+    QListView* List = Completions()->List();
+    QCOMPARE(QApplication::focusWidget(), List);
+    QVERIFY(List->selectionModel()->isSelected(List->currentIndex()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(Box->value(), Value);
+    QCOMPARE(List->currentIndex().row(), 1);
+    QVERIFY(List->selectionModel()->isSelected(List->currentIndex()));
+    const QString Chosen = Rows().at(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!Completions()->isVisible());
+    QCOMPARE(Editor()->toPlainText(), Chosen);
+}
+
+void CompletionTest::AWordBeingTypedIsNotADeadEnd_data()
+{
+    QTest::addColumn<QString>("Sentence");
+    QTest::addColumn<QString>("Attempt");
+    QTest::newRow("two words") << QStringLiteral("caro casa") << QStringLiteral("casa caro");
+    QTest::newRow("three words") << QStringLiteral("roma tema arco")
+                                 << QStringLiteral("ramo tema arco");
+}
+
+// Letter by letter, each answer waited for: the letters left can always
+// end the word being typed and finish the rest, so none is a dead end.
+void CompletionTest::AWordBeingTypedIsNotADeadEnd()
+{
+    QFETCH(QString, Sentence);
+    QFETCH(QString, Attempt);
+    StartOnWordList(FixtureList);
+    WaitLoaded();
+    Type(this->Sentence(), Sentence);
+    Editor()->setFocus();
+    for (qsizetype I = 0; I + 1 < Attempt.size(); ++I) {
+        QSignalSpy Answered(PanelJobs(), &TAnagramJobs::finishable);
+        QTest::keyClick(Editor(), Attempt.at(I).toLatin1());
+        QTRY_VERIFY(!Answered.isEmpty() && !Answered.last().at(1).toBool());
+        QVERIFY2(Finishable().startsWith(QStringLiteral("Completabile: ")),
+                 qPrintable(Attempt.left(I + 1) + QStringLiteral(": ") + Finishable()));
+        QCOMPARE(RedPixels(Child<TElidedLabel>("lblFinishable")), 0);
+    }
+}
+
+void CompletionTest::ADeadEndSaysWhy_data()
+{
+    QTest::addColumn<QString>("Sentence");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("Q, no U") << QStringLiteral("caro casa q")
+                             << QStringLiteral("Non completabile: resta una Q senza U");
+    QTest::newRow("Z") << QStringLiteral("caro casa za")
+                       << QStringLiteral("Non completabile: nessuna parola usa la Z rimasta");
+    QTest::newRow("consonants") << QStringLiteral("caro casa rt")
+                                << QStringLiteral("Non completabile: restano solo consonanti");
+}
+
+void CompletionTest::ADeadEndSaysWhy()
+{
+    QFETCH(QString, Sentence);
+    QFETCH(QString, Expected);
+    StartOnWordList(FixtureList);
+    WaitLoaded();
+    Type(this->Sentence(), Sentence);
+    TypeAttempt(QStringLiteral("casa caro "));
+    QTRY_COMPARE(Finishable(), Expected);
+    QVERIFY(RedPixels(Child<TElidedLabel>("lblFinishable")) > 20);
 }
 
 VERBANTO_QTEST_MAIN(CompletionTest)

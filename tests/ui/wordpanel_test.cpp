@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -72,6 +73,9 @@ private slots:
     void PersonalWordsAreAddedAndExcluded();
     void PersonalListWriteFailureIsReported();
     void PanelFitsBesideTheEditorAtTheMinimumSize();
+    void InsertedWordClearsTheFilter_data();
+    void InsertedWordClearsTheFilter();
+    void NewLettersShowTheTopOfTheList();
 
 private:
     void StartOn(const QString& AList = FixtureList);
@@ -633,6 +637,75 @@ void WordPanelTest::PanelFitsBesideTheEditorAtTheMinimumSize()
     QVERIFY(Editor.right() < Words.left());
     QVERIFY(Words.right() < FWindow->width());
     QVERIFY(Panel()->List()->height() >= 2 * Panel()->List()->sizeHintForRow(0));
+}
+
+void WordPanelTest::InsertedWordClearsTheFilter_data()
+{
+    QTest::addColumn<bool>("DoubleClick");
+    QTest::newRow("Enter") << false;
+    QTest::newRow("double-click") << true;
+}
+
+// The filter found the word; left on, it would hide every word of the
+// letters left.
+void WordPanelTest::InsertedWordClearsTheFilter()
+{
+    QFETCH(bool, DoubleClick);
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro casa"));
+    auto* Filter = Child<QLineEdit>("edtWordFilter");
+    Type(Filter, QStringLiteral("cs"));
+    QTRY_VERIFY(IndexOf(QStringLiteral("casa")).isValid());
+    QTRY_COMPARE(Count(), QStringLiteral("2 parole"));
+    QListView* List = Panel()->List();
+    const QModelIndex Index = IndexOf(QStringLiteral("casa"));
+    if (DoubleClick) {
+        const QPoint Where = List->visualRect(Index).center();
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Where);
+        QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Where);
+    } else {
+        List->setFocus();
+        List->setCurrentIndex(Index);
+        QTest::keyClick(List, Qt::Key_Return);
+    }
+    QCOMPARE(Editor()->toPlainText(), QStringLiteral("casa"));
+    QCOMPARE(Filter->text(), QString());
+    // The words of the letters left, A C O R, all of them.
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    QVERIFY(IndexOf(QStringLiteral("arco")).isValid());
+}
+
+// Many words of two letters, every one of them fitting the sentence twice
+// over: the list scrolls, and a letter typed changes the letters left but
+// not the words.
+void WordPanelTest::NewLettersShowTheTopOfTheList()
+{
+    const QString Path = File("coppie.txt");
+    QFile List(Path);
+    QVERIFY(List.open(QIODevice::WriteOnly));
+    const QString Vowels = QStringLiteral("aeiou");
+    const QString Consonants = QStringLiteral("bcdlmnrst");
+    for (QChar V : Vowels)
+        for (QChar C : Consonants)
+            List.write((QString(V) + C + u'\n' + C + V + u'\n').toUtf8());
+    List.close();
+    StartOn(Path);
+    WaitLoaded();
+    Type(Sentence(), Vowels + Consonants + Vowels + Consonants);
+    QTRY_VERIFY(Words().size() >= 90);
+    const QString Before = Count();
+    QListView* View = Panel()->List();
+    QScrollBar* Bar = View->verticalScrollBar();
+    QTRY_VERIFY(Bar->maximum() > 0);
+    Bar->setValue(Bar->maximum());
+    QVERIFY(View->indexAt(QPoint(1, 1)).row() > 0);
+    QSignalSpy Shown(Panel()->findChild<TWordSearch*>(), &TWordSearch::found);
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_B);
+    QTRY_COMPARE(Shown.size(), 1);
+    QCOMPARE(Count(), Before);
+    QCOMPARE(View->indexAt(QPoint(1, 1)).row(), 0);
 }
 
 VERBANTO_QTEST_MAIN(WordPanelTest)

@@ -399,7 +399,9 @@ void TFormMain::ApplyTextSize()
 void TFormMain::UpdateLetters()
 {
     panData->UpdateLetters(*FEngine, FConfig.Options());
-    panWords->ShowLetters(FEngine->Sentence(), TallyOfAttempt(FEngine->CurrentAnagram()));
+    panWords->ShowLetters(
+        FEngine->Sentence(), TallyOfAttempt(FEngine->CurrentAnagram()),
+        TWordPanel::TypedWord(edtAnagram->toPlainText(), edtAnagram->textCursor().position()));
 }
 
 void TFormMain::ReportErrors(const std::function<void()>& AWork)

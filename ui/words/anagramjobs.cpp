@@ -60,25 +60,28 @@ void TAnagramJobs::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
     FQuestions.Post([this, ALexicon] { FSearcher = std::make_unique<TAnagramSearcher>(ALexicon); });
 }
 
-void TAnagramJobs::AskFinishable(const TLetters& ASentence, const TLetters& ARemainder)
+void TAnagramJobs::AskFinishable(const TLetters& ASentence, const TLetters& ARemainder,
+                                 const std::u16string& ATyped)
 {
-    FQuestions.Ask([this, ASentence, ARemainder, Ceiling = FCeiling](const TQuestion& AQuestion) {
-        if (!FSearcher->HasLexicon())
-            return;
-        const TBusy Busy(bBusy);
-        TAnagramSearch& Search = FSearcher->For(ASentence);
-        TFinishability Found = Search.Finishable(ARemainder, FirstBudget, AQuestion.Stop());
-        if (AQuestion.Stale())
-            return;
-        const bool bChecking = Found.State == TFinishable::Unknown;
-        AQuestion.Answer([this, Found, bChecking] { emit finishable(Found, bChecking); });
-        if (!bChecking)
-            return;
-        // What the first try learnt is kept: the second goes on from there.
-        Found = Search.Finishable(ARemainder, Ceiling, AQuestion.Stop());
-        if (!AQuestion.Stale())
-            AQuestion.Answer([this, Found] { emit finishable(Found, false); });
-    });
+    FQuestions.Ask(
+        [this, ASentence, ARemainder, ATyped, Ceiling = FCeiling](const TQuestion& AQuestion) {
+            if (!FSearcher->HasLexicon())
+                return;
+            const TBusy Busy(bBusy);
+            TAnagramSearch& Search = FSearcher->For(ASentence);
+            TFinishability Found =
+                Search.FinishableTyping(ARemainder, ATyped, FirstBudget, AQuestion.Stop());
+            if (AQuestion.Stale())
+                return;
+            const bool bChecking = Found.State == TFinishable::Unknown;
+            AQuestion.Answer([this, Found, bChecking] { emit finishable(Found, bChecking); });
+            if (!bChecking)
+                return;
+            // What the first try learnt is kept: the second goes on from there.
+            Found = Search.FinishableTyping(ARemainder, ATyped, Ceiling, AQuestion.Stop());
+            if (!AQuestion.Stale())
+                AQuestion.Answer([this, Found] { emit finishable(Found, false); });
+        });
 }
 
 void TAnagramJobs::Search(const TLetters& ASentence, const TAnagramQuery& AQuery)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 
 class TAnagramSearcher;
 
@@ -25,11 +26,13 @@ public:
     // The words to search in; null: none, and questions go unanswered.
     void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
 
-    // Whether ARemainder, within ASentence's letters, can be finished: an
+    // Whether ARemainder, within ASentence's letters, can be finished, with
+    // ATyped the start of a word being typed (none when empty): an
     // answer within FirstBudget, or Unknown with bChecking and then the
     // answer found within the ceiling, Unknown without bChecking when
     // that ran out too.
-    void AskFinishable(const TLetters& ASentence, const TLetters& ARemainder);
+    void AskFinishable(const TLetters& ASentence, const TLetters& ARemainder,
+                       const std::u16string& ATyped = {});
     // The anagrams of AQuery's remainder, within ASentence's letters, in
     // batches; then searchEnded.
     void Search(const TLetters& ASentence, const TAnagramQuery& AQuery);

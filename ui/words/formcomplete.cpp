@@ -150,6 +150,9 @@ void TFormComplete::Ask(const TLetters& ASentence, const TLetters& ARemainder)
     // Words required of other letters would rarely fit these.
     const QSignalBlocker Quiet(FContain);
     FContain->clear();
+    // A field used last time would otherwise keep the keys: Down would
+    // change its number, and Enter insert another row than the one chosen.
+    FList->setFocus(Qt::OtherFocusReason);
     Restart();
 }
 

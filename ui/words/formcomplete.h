@@ -41,6 +41,7 @@ public:
 
     // Lists the completions of ARemainder, within ASentence's letters,
     // once words are there to search in; asks for them when they are not.
+    // The keys go to the list, whatever field had them last time.
     void Ask(const TLetters& ASentence, const TLetters& ARemainder);
 
     QListView* List() const { return FList; }

@@ -65,6 +65,23 @@ int WidestText(const QWidget* AWidget, std::initializer_list<QString> ATexts)
     return Widest;
 }
 
+// Said beside the verdict, so that it reads on its own.
+QString DeadEndText(const TFinishability& AAnswer)
+{
+    const QString Letter = QString(QChar(AAnswer.Letter));
+    switch (AAnswer.Why) {
+    case TDeadEnd::QWithoutU:
+        return QStringLiteral(": resta una Q senza U");
+    case TDeadEnd::OnlyConsonants:
+        return QStringLiteral(": restano solo consonanti");
+    case TDeadEnd::UnusedLetter:
+        return QStringLiteral(": nessuna parola usa la %1 rimasta").arg(Letter);
+    case TDeadEnd::Unexplained:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
@@ -143,7 +160,7 @@ void TWordPanel::SetupList()
     FExclude->setEnabled(false);
 
     connect(FList, &QListView::doubleClicked, this,
-            [this](const QModelIndex& AIndex) { emit wordChosen(FModel->Word(AIndex.row())); });
+            [this](const QModelIndex& AIndex) { ChooseWord(FModel->Word(AIndex.row())); });
     connect(FList, &QListView::customContextMenuRequested, this, &TWordPanel::ShowContextMenu);
     connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TWordPanel::UpdateActions);
@@ -192,7 +209,7 @@ QString TWordPanel::FinishableText(const TFinishability& AAnswer, bool bChecking
         return QStringLiteral("Completabile: ") + Words.join(u' ');
     }
     case TFinishable::No:
-        return QStringLiteral("Non completabile");
+        return QStringLiteral("Non completabile") + DeadEndText(AAnswer);
     case TFinishable::TooLong:
         return TAnagramJobs::TooLongText();
     case TFinishable::Unknown:
@@ -201,8 +218,20 @@ QString TWordPanel::FinishableText(const TFinishability& AAnswer, bool bChecking
     return bChecking ? QStringLiteral("Verifica in corso\u2026") : QStringLiteral("Non verificato");
 }
 
-void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally)
+std::u16string TWordPanel::TypedWord(const QString& AText, int ACursor)
 {
+    if (ACursor != AText.size())
+        return {};
+    qsizetype Start = AText.size();
+    while (Start > 0 && !AText.at(Start - 1).isSpace())
+        --Start;
+    return AText.mid(Start).toStdU16String();
+}
+
+void TWordPanel::ShowLetters(const std::u16string& ASentence, const TLetters& ATally,
+                             const std::u16string& ATyped)
+{
+    FTyped = ATyped;
     if (ASentence != FSentence) {
         FSentence = ASentence;
         FSentenceLetters = TallyOf(FSentence);
@@ -259,6 +288,7 @@ void TWordPanel::hideEvent(QHideEvent* AEvent)
 
 void TWordPanel::PostSearch()
 {
+    FAskedRemainder = FRemainder;
     FSearch->Search(FSentence, FRemainder, FFilter->text().toStdU16String(),
                     static_cast<TWordOrder>(FOrder->currentData().toInt()));
 }
@@ -273,7 +303,7 @@ void TWordPanel::AskFinishable()
         FFinishable->SetFullText(QString());
         return;
     }
-    FJobs->AskFinishable(FSentenceLetters, FRemainder);
+    FJobs->AskFinishable(FSentenceLetters, FRemainder, FTyped);
 }
 
 void TWordPanel::ShowFinishable(const TFinishability& AAnswer, bool bChecking)
@@ -331,10 +361,22 @@ void TWordPanel::Found(const TWordMatches& AMatches)
     const int Row = FList->hasFocus() ? FList->currentIndex().row() : -1;
     FModel->SetWords(std::vector<std::u16string>(AMatches.Words));
     FCount->setText(CountText(AMatches.Count));
-    // Someone going through the list keeps their place in it.
+    // Someone going through the list keeps their place in it; someone
+    // typing sees the best words of the letters now left.
     if (Row >= 0 && FModel->rowCount() > 0)
         FList->setCurrentIndex(FModel->index(std::min(Row, FModel->rowCount() - 1)));
+    else if (FAskedRemainder != FShownRemainder)
+        FList->scrollToTop();
+    FShownRemainder = FAskedRemainder;
     UpdateActions();
+}
+
+// The word the filter found is in: the filter would now hide the words of
+// the letters left, most often all of them.
+void TWordPanel::ChooseWord(const QString& AWord)
+{
+    emit wordChosen(AWord);
+    FFilter->clear();
 }
 
 bool TWordPanel::eventFilter(QObject* AWatched, QEvent* AEvent)
@@ -344,7 +386,7 @@ bool TWordPanel::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && FList->currentIndex().isValid()) {
-            emit wordChosen(CurrentWord());
+            ChooseWord(CurrentWord());
             return true;
         }
     } else if (AEvent->type() == QEvent::FocusIn &&

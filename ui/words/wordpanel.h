@@ -37,8 +37,11 @@ public:
     explicit TWordPanel(TWordSet& AWords, QWidget* AParent = nullptr);
 
     // The letters to find words for: those of ATally above zero, ATally
-    // being the attempt's, ASentence's letters less the attempt's.
-    void ShowLetters(const std::u16string& ASentence, const TLetters& ATally);
+    // being the attempt's, ASentence's letters less the attempt's. ATyped:
+    // the start of a word still being typed, judged as such by the
+    // finishable line; empty when none.
+    void ShowLetters(const std::u16string& ASentence, const TLetters& ATally,
+                     const std::u16string& ATyped = {});
     void SetExcessColor(const QColor& AColor);
 
     // The width the panel asks for; 0 for its own default.
@@ -51,6 +54,9 @@ public:
     // Texts the panel shows; pure, so they are tested without a window.
     static QString CountText(std::size_t ACount);
     static QString VowelText(const TLetters& ARemainder, int AAverage);
+    // The last word of AText while it is being typed: ACursor at the end,
+    // no blank after it; else empty.
+    static std::u16string TypedWord(const QString& AText, int ACursor);
     // bChecking: an Unknown answer is still being checked.
     static QString FinishableText(const TFinishability& AAnswer, bool bChecking);
 
@@ -77,6 +83,7 @@ private:
     void Loading();
     void TakeLexicon(const std::shared_ptr<const TLexicon>& ALexicon);
     void Found(const TWordMatches& AMatches);
+    void ChooseWord(const QString& AWord);
     void ShowContextMenu(const QPoint& APosition);
     void UpdateActions();
 
@@ -97,6 +104,11 @@ private:
     TLetters FSentenceLetters;
     TLetters FTally;
     TLetters FRemainder;
+    std::u16string FTyped;
+    // The letters the words were last asked for, and those of the words
+    // shown: a new remainder shows its list from the top.
+    TLetters FAskedRemainder;
+    TLetters FShownRemainder;
     // The words shown; null while there are none.
     std::shared_ptr<const TLexicon> FLexicon;
     QColor FExcessColor = Qt::red;
