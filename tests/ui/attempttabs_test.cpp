@@ -59,26 +59,47 @@ int GreyDistance(QRgb A, QRgb B)
     return std::abs(qGray(A) - qGray(B));
 }
 
+// AImage moved right by half a pixel, as text laid out half a pixel further
+// is drawn.
+QImage HalfPixelRight(const QImage& AImage)
+{
+    QImage Result = AImage;
+    for (int Y = 0; Y < AImage.height(); ++Y)
+        for (int X = 1; X < AImage.width(); ++X) {
+            const QRgb A = AImage.pixel(X - 1, Y);
+            const QRgb B = AImage.pixel(X, Y);
+            Result.setPixel(X, Y, qRgb((qRed(A) + qRed(B)) / 2, (qGreen(A) + qGreen(B)) / 2,
+                                       (qBlue(A) + qBlue(B)) / 2));
+        }
+    return Result;
+}
+
+// How far ATab at (ALeft, ATop) is from AInk, summed over its pixels.
+long Miss(const QImage& ATab, const QImage& AInk, int ALeft, int ATop)
+{
+    long Result = 0;
+    for (int Y = 0; Y < AInk.height(); ++Y)
+        for (int X = 0; X < AInk.width(); ++X)
+            Result += GreyDistance(ATab.pixel(ALeft + X, ATop + Y), AInk.pixel(X, Y));
+    return Result;
+}
+
 // Whether the glyphs appear somewhere in ATab: at the best place, what
 // differs from them is under a third of what they differ from the bare tab.
-// Text is laid out to fractions of a pixel, so the same glyphs need not give
-// the same pixels at another place.
+// Text is laid out to fractions of a pixel, so the glyphs are also sought
+// half a pixel further.
 bool Shows(const QImage& ATab, const TGlyphs& AGlyphs)
 {
     const QImage& Ink = AGlyphs.With;
+    const QImage HalfInk = HalfPixelRight(Ink);
     long Weight = 0;
     for (int Y = 0; Y < Ink.height(); ++Y)
         for (int X = 0; X < Ink.width(); ++X)
             Weight += GreyDistance(Ink.pixel(X, Y), AGlyphs.Without.pixel(X, Y));
     for (int Top = 0; Top + Ink.height() <= ATab.height(); ++Top)
-        for (int Left = 0; Left + Ink.width() <= ATab.width(); ++Left) {
-            long Miss = 0;
-            for (int Y = 0; Y < Ink.height(); ++Y)
-                for (int X = 0; X < Ink.width(); ++X)
-                    Miss += GreyDistance(ATab.pixel(Left + X, Top + Y), Ink.pixel(X, Y));
-            if (3 * Miss < Weight)
+        for (int Left = 0; Left + Ink.width() <= ATab.width(); ++Left)
+            if (3 * std::min(Miss(ATab, Ink, Left, Top), Miss(ATab, HalfInk, Left, Top)) < Weight)
                 return true;
-        }
     return false;
 }
 
@@ -99,6 +120,7 @@ private slots:
     void CaptionsAreOneLine();
     void CaptionsArePaintedWithTheirNumber_data();
     void CaptionsArePaintedWithTheirNumber();
+    void LongTwinsShowTheirEnds();
     void HintsShowTheAttempt_data();
     void HintsShowTheAttempt();
     void EachAttemptKeepsItsUndo();
@@ -215,6 +237,24 @@ void AttemptTabsTest::CaptionsArePaintedWithTheirNumber()
     Engine().SetCurrentAnagramString(Text.toStdU16String());
     const QImage Tab = PaintedTab(Tabs()->TabBar(), 1);
     QCOMPARE(Shows(Tab, Glyphs(Tabs(), 1, Sample)), Painted);
+}
+
+// Attempts made from one another share their beginning: their tabs differ
+// by the ends the cut keeps.
+void AttemptTabsTest::LongTwinsShowTheirEnds()
+{
+    Start();
+    const QString Beginning = QStringLiteral("quando automobili rombando ");
+    const QStringList Ends{QStringLiteral("gufo"), QStringLiteral("volpe")};
+    for (const QString& End : Ends) {
+        ClickNewTab();
+        Engine().SetCurrentAnagramString((Beginning + End).toStdU16String());
+    }
+    for (int Tab = 1; Tab <= 2; ++Tab) {
+        const QImage Painted = PaintedTab(Tabs()->TabBar(), Tab);
+        for (int End = 0; End < 2; ++End)
+            QCOMPARE(Shows(Painted, Glyphs(Tabs(), Tab, Ends[End])), End == Tab - 1);
+    }
 }
 
 void AttemptTabsTest::HintsShowTheAttempt_data()

@@ -108,6 +108,8 @@ private slots:
     void TabsInSightOfTheStrip();
     void CaptionsReadOnTheirColour_data();
     void CaptionsReadOnTheirColour();
+    void CaptionsCutInTheMiddle_data();
+    void CaptionsCutInTheMiddle();
     void MovingTabs_data();
     void MovingTabs();
     void TabsKeepTheirItems();
@@ -158,6 +160,45 @@ void TColorTabControlTest::CaptionsReadOnTheirColour()
     QFETCH(QColor, text);
     QCOMPARE(ReadableText(background), text);
     QVERIFY(ContrastRatio(text, background) >= ReadableContrast);
+}
+
+void TColorTabControlTest::CaptionsCutInTheMiddle_data()
+{
+    QTest::addColumn<QString>("Caption");
+    QTest::addColumn<int>("Letters");
+    QTest::addColumn<QString>("Begins");
+    QTest::addColumn<QString>("Ends");
+    const QString Verse = QStringLiteral("&12. quando automobili rombando ampliava nel");
+    QTest::newRow("fits: as it is") << QStringLiteral("&3. uno") << 40 << QStringLiteral("&3. uno")
+                                    << QStringLiteral("uno");
+    QTest::newRow("long: beginning and end")
+        << Verse << 20 << QStringLiteral("&12. quando ") << QStringLiteral(" nel");
+    QTest::newRow("no room: the number whole")
+        << Verse << 2 << QStringLiteral("&12. ") << QStringLiteral("\u2026");
+    QTest::newRow("ampersand at the cut stays shown")
+        << QStringLiteral("&2. %1 && %1").arg(QStringLiteral("x").repeated(30)) << 8
+        << QStringLiteral("&2. x") << QStringLiteral("x");
+}
+
+// Cut to the width of ALetters "x": the number never cut, the text's ends
+// kept, and no "&" left to take the accelerator.
+void TColorTabControlTest::CaptionsCutInTheMiddle()
+{
+    QFETCH(QString, Caption);
+    QFETCH(int, Letters);
+    QFETCH(QString, Begins);
+    QFETCH(QString, Ends);
+    const QFontMetrics Metrics(QApplication::font());
+    const QString Number = Caption.left(Caption.indexOf(u' ') + 1);
+    const int Width =
+        Metrics.horizontalAdvance(ShownCaption(Number) + QStringLiteral("x").repeated(Letters));
+    const QString Cut = CutCaption(Caption, Metrics, Width);
+    QVERIFY2(Cut.startsWith(Begins), qPrintable(Cut));
+    QVERIFY2(Cut.endsWith(Ends), qPrintable(Cut));
+    QVERIFY(Metrics.horizontalAdvance(ShownCaption(Cut)) <= std::max(
+                Width, Metrics.horizontalAdvance(ShownCaption(Number) + QChar(0x2026))));
+    QCOMPARE(QKeySequence::mnemonic(Cut), QKeySequence::mnemonic(Caption));
+    QCOMPARE(Cut.mid(Number.size()).remove(QStringLiteral("&&")).count(u'&'), 0);
 }
 
 void TColorTabControlTest::MovingTabs_data()

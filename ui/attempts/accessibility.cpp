@@ -5,6 +5,7 @@
 #include "attempts/attemptstatus.h"
 #include "attempts/colortabbar.h"
 #include "attempts/letterboard.h"
+#include "attempts/tablook.h"
 #include "words/elidedlabel.h"
 
 #include <QAccessibleWidget>
@@ -19,19 +20,6 @@ namespace {
 QString Letters(int ACount)
 {
     return ACount == 1 ? QStringLiteral("1 lettera") : QStringLiteral("%1 lettere").arg(ACount);
-}
-
-// A caption as it reads: without the accelerator's "&", with "&&" as "&".
-QString WithoutAccelerator(const QString& ACaption)
-{
-    QString Text;
-    Text.reserve(ACaption.size());
-    for (qsizetype I = 0; I < ACaption.size(); ++I) {
-        if (ACaption[I] == u'&' && I + 1 < ACaption.size())
-            ++I;
-        Text += ACaption[I];
-    }
-    return Text;
 }
 
 class TTabBarAccessible;
@@ -185,7 +173,7 @@ QString TTabPartAccessible::text(QAccessible::Text AText) const
     switch (AText) {
     case QAccessible::Name:
         return bClose ? QStringLiteral("Chiudi la scheda %1").arg(FIndex + 1)
-                      : WithoutAccelerator(Bar()->Caption(FIndex)).trimmed();
+                      : ShownCaption(Bar()->Caption(FIndex)).trimmed();
     case QAccessible::Description:
         return bClose ? QString() : Bar()->Description(FIndex);
     case QAccessible::Help:

@@ -423,8 +423,7 @@ void TColorTabBar::PaintTab(QStylePainter& APainter, int AIndex) const
     // Cut for the room the close button leaves; where the caption overflows,
     // the style centres it and cuts it at both ends, number and all.
     const QRect Text = style()->subElementRect(QStyle::SE_TabBarTabText, &Option, this);
-    Option.text = Option.fontMetrics.elidedText(Caption(AIndex), Qt::ElideRight, Text.width(),
-                                                Qt::TextShowMnemonic);
+    Option.text = CutCaption(Caption(AIndex), Option.fontMetrics, Text.width());
     APainter.drawControl(QStyle::CE_TabBarTabShape, Option);
     if (Color.isValid())
         APainter.fillRect(

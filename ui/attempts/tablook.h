@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QRect>
 #include <QStyleOptionTab>
 
@@ -12,6 +13,14 @@
 // The caption's colour on a tab's own background: black or white, which
 // ever stands out more, so that pure green and pure red both take black.
 QColor ReadableText(const QColor& ABackground);
+
+// A caption as it reads: without the accelerator's "&", with "&&" as "&".
+QString ShownCaption(const QString& ACaption);
+
+// ACaption ("&N. text") as it fits in AWidth: the number whole, the text
+// cut in its middle, so that tabs sharing a long beginning still differ by
+// their ends. "&&" stays a shown "&" wherever the cut falls.
+QString CutCaption(const QString& ACaption, const QFontMetrics& AMetrics, int AWidth);
 
 // Where a tab stands in the row and beside the selected one, as the style
 // draws its borders by them.
