@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders the main window with a sample document and its word panel, the list of completions,
-// the options dialog and the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
+// Renders the main window with a sample document and its word panel, the same window on a dark
+// desktop, the list of completions, the options dialog and the about box into PNG files, for the
+// README. Usage: verbanto-screenshot OUTPUT_FOLDER
 #include "window/application.h"
+#include "attempts/colortabcontrol.h"
 #include "config.h"
 #include "window/dialogs.h"
 #include "words/elidedlabel.h"
@@ -14,6 +16,8 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest/QTest>
@@ -32,10 +36,29 @@ std::string SampleDocument(const QTemporaryDir& AFolder)
     Engine.AddAnagram();
     Engine.GetAnagram(2).SetAnagram(u"Vale, abitale");
     Engine.AddAnagram();
-    Engine.GetAnagram(3).SetAnagram(u"Bella vita");
+    Engine.GetAnagram(3).SetAnagram(u"Bella \u00E8 la vita");
     const std::string Path = AFolder.filePath(QStringLiteral("esempio.vbf")).toStdString();
     Engine.Save(Path);
     return Path;
+}
+
+// A dark desktop as many users have it: Fusion with a near-black palette.
+void MakeDesktopDark()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette Palette;
+    const QColor Window(0x1E, 0x1E, 0x1E), Base(0x12, 0x12, 0x12), Text(0xE6, 0xE6, 0xE6);
+    Palette.setColor(QPalette::Window, Window);
+    Palette.setColor(QPalette::WindowText, Text);
+    Palette.setColor(QPalette::Base, Base);
+    Palette.setColor(QPalette::AlternateBase, Window);
+    Palette.setColor(QPalette::Text, Text);
+    Palette.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
+    Palette.setColor(QPalette::Button, QColor(0x2D, 0x2D, 0x2D));
+    Palette.setColor(QPalette::ButtonText, Text);
+    Palette.setColor(QPalette::Highlight, QColor(0x3A, 0x6E, 0xA5));
+    Palette.setColor(QPalette::HighlightedText, Qt::white);
+    QApplication::setPalette(Palette);
 }
 
 } // namespace
@@ -93,5 +116,16 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", qPrintable(File));
     }
+    // The exact attempt, its tab marked, on a dark desktop.
+    Complete->close();
+    MakeDesktopDark();
+    Window.findChild<TColorTabControl*>()->SetActiveIndex(3);
+    QTest::qWait(200);
+    const QString Dark = Output.filePath(QStringLiteral("verbanto-dark.png"));
+    if (!Window.grab().save(Dark)) {
+        std::fprintf(stderr, "verbanto-screenshot: cannot write %s\n", qPrintable(Dark));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(Dark));
     return 0;
 }
