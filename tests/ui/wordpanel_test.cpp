@@ -88,6 +88,9 @@ private:
     QStringList Words() const;
     QString FirstWord() const { return Words().value(0); }
     QModelIndex IndexOf(const QString& AWord) const;
+    // Puts AWord in the editor as the user does: Enter on its row, or a
+    // double-click after a click.
+    void Choose(const QString& AWord, bool ADoubleClick) const;
     QString PersonalList() const { return File(".verbanto/parole.txt"); }
 };
 
@@ -128,6 +131,22 @@ QModelIndex WordPanelTest::IndexOf(const QString& AWord) const
         if (Model->index(Row, 0).data().toString() == AWord)
             return Model->index(Row, 0);
     return {};
+}
+
+void WordPanelTest::Choose(const QString& AWord, bool ADoubleClick) const
+{
+    QListView* List = Panel()->List();
+    const QModelIndex Index = IndexOf(AWord);
+    if (ADoubleClick) {
+        List->scrollTo(Index);
+        const QPoint Where = List->visualRect(Index).center();
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Where);
+        QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Where);
+    } else {
+        List->setFocus();
+        List->setCurrentIndex(Index);
+        QTest::keyClick(List, Qt::Key_Return);
+    }
 }
 
 void WordPanelTest::CountAndVowelTexts_data()
@@ -299,19 +318,7 @@ void WordPanelTest::ChosenWordIsTypedWithBlanks()
     Editor()->setTextCursor(Cursor);
     QTRY_VERIFY(IndexOf(Word).isValid());
 
-    QListView* List = Panel()->List();
-    const QModelIndex Index = IndexOf(Word);
-    if (DoubleClick) {
-        List->scrollTo(Index);
-        // A double-click follows a click, as the user's does.
-        const QPoint Where = List->visualRect(Index).center();
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Where);
-        QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Where);
-    } else {
-        List->setFocus();
-        List->setCurrentIndex(Index);
-        QTest::keyClick(List, Qt::Key_Return);
-    }
+    Choose(Word, DoubleClick);
     QCOMPARE(Editor()->toPlainText(), Expected);
     QCOMPARE(QString::fromStdU16String(Engine().CurrentAnagramString()),
              QString(Expected).replace(u'\n', QStringLiteral("\r\n")));
@@ -658,17 +665,7 @@ void WordPanelTest::InsertedWordClearsTheFilter()
     Type(Filter, QStringLiteral("cs"));
     QTRY_VERIFY(IndexOf(QStringLiteral("casa")).isValid());
     QTRY_COMPARE(Count(), QStringLiteral("2 parole"));
-    QListView* List = Panel()->List();
-    const QModelIndex Index = IndexOf(QStringLiteral("casa"));
-    if (DoubleClick) {
-        const QPoint Where = List->visualRect(Index).center();
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Where);
-        QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, Where);
-    } else {
-        List->setFocus();
-        List->setCurrentIndex(Index);
-        QTest::keyClick(List, Qt::Key_Return);
-    }
+    Choose(QStringLiteral("casa"), DoubleClick);
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("casa"));
     QCOMPARE(Filter->text(), QString());
     // The words of the letters left, A C O R, all of them.
