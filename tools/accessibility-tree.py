@@ -75,10 +75,6 @@ def line(node, depth):
 def print_tree(node, depth=0):
     print(line(node, depth))
     nodes = children(node)
-    # Menus that are not open say nothing until opened; their items are
-    # the menu bar's business, not the window's.
-    if node.getRoleName() == "menu":
-        return
     for child in nodes[:SHOWN_CHILDREN] if len(nodes) > SHOWN_CHILDREN * 2 else nodes:
         print_tree(child, depth + 1)
     if len(nodes) > SHOWN_CHILDREN * 2:
@@ -114,7 +110,8 @@ def problems(app, attempts):
         for tab in children(tabs):
             expect(tab.getRoleName() == "page tab" and tab.name and tab.description,
                    f'tab "{tab.name}" has no name or no status')
-    board = find(app, "grouping", "Lettere libere") or find(app, "panel", "Lettere libere")
+    # Qt's bridge reports a grouping as a panel.
+    board = find(app, "panel", "Lettere libere")
     expect(board is not None, 'no board "Lettere libere"')
     if board is not None:
         expect(board.description.startswith("libere:"), "the board does not say its letters")
@@ -125,22 +122,18 @@ def problems(app, attempts):
     expect(words is not None and words.childCount > 0, 'no word list "Parole che entrano"')
     expect(find(app, "push button", "Nuova scheda") is not None, 'no button "Nuova scheda"')
 
-    seen = {}
+    seen = set()
     for node, _ in walk(app):
-        role = node.getRoleName()
         if not showing(node):
             continue
-        expect(role != "unknown", f'an item of no known kind, "{node.name}"')
-        name = node.name.strip()
+        role, name = node.getRoleName(), node.name.strip()
+        expect(role != "unknown", f'an item of no known kind, "{name}"')
         expect(not name or not node.description.startswith(name),
                f'[{role}] "{name}" says its name again in its description')
-        if role not in NAMED_ROLES:
-            continue
-        expect(bool(node.name.strip()), f"a {role} without a name")
-        if node.name.strip():
-            key = (role, node.name)
-            expect(key not in seen, f'two of [{role}] "{node.name}"')
-            seen[key] = node
+        if role in NAMED_ROLES:
+            expect(bool(name), f"a {role} without a name")
+            expect(not name or (role, name) not in seen, f'two of [{role}] "{name}"')
+            seen.add((role, name))
     return found
 
 
