@@ -34,6 +34,23 @@ void CollectNames(QAccessibleInterface* AItem, QStringList& ANames)
         CollectNames(AItem->child(I), ANames);
 }
 
+// What a reader would stumble on below AItem among the items shown: an item
+// of a kind the bridge has no word for, or a description that starts by
+// saying the name again.
+void CollectStumbles(QAccessibleInterface* AItem, QStringList& AStumbles)
+{
+    if (!AItem || AItem->state().invisible)
+        return;
+    const QString Said = Name(AItem).trimmed();
+    if (AItem->role() == QAccessible::Grip || AItem->role() == QAccessible::NoRole)
+        AStumbles << QStringLiteral("no kind: ") +
+                         QLatin1String(AItem->object()->metaObject()->className());
+    if (!Said.isEmpty() && Description(AItem).startsWith(Said))
+        AStumbles << QStringLiteral("twice: ") + Said;
+    for (int I = 0; I < AItem->childCount(); ++I)
+        CollectStumbles(AItem->child(I), AStumbles);
+}
+
 } // namespace
 
 // What a screen reader finds in the window, asked through Qt's
@@ -51,6 +68,7 @@ private slots:
     void BoardIsOneDescriptionFollowingEdits();
     void ResidualLinesAreNamedAndReadInFull();
     void ControlsAreNamed();
+    void NothingShownIsOfNoKindOrSaidTwice();
 };
 
 void AccessibilityTest::TabsSayTheirNumberTextAndStatus_data()
@@ -168,6 +186,18 @@ void AccessibilityTest::ControlsAreNamed()
         QStringLiteral("Si pu\u00F2 finire? ") + QStringLiteral("parola ").repeated(80);
     Finishable->SetFullText(Long);
     QCOMPARE(Name(Of(Finishable)), Long);
+}
+
+void AccessibilityTest::NothingShownIsOfNoKindOrSaidTwice()
+{
+    Start();
+    Type(Sentence(), QStringLiteral("caro mare"));
+    Type(Editor(), QStringLiteral("arco"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !Child<TElidedLabel>("lblFinishable")->FullText().isEmpty(); }));
+    QStringList Stumbles;
+    CollectStumbles(Of(FWindow.get()), Stumbles);
+    QCOMPARE(Stumbles.join(QStringLiteral("; ")), QString());
 }
 
 VERBANTO_QTEST_MAIN(AccessibilityTest)

@@ -10,6 +10,7 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QSplitterHandle>
 #include <QStringList>
 #include <QWidget>
 #include <map>
@@ -291,8 +292,23 @@ public:
     {
         if (AText == QAccessible::Name && widget()->accessibleName().isEmpty())
             return static_cast<TElidedLabel*>(widget())->FullText();
+        // The tooltip is the same whole text: read as the description
+        // too, it would be said twice.
+        if (AText == QAccessible::Description)
+            return widget()->accessibleDescription();
         return QAccessibleWidget::text(AText);
     }
+};
+
+// A splitter's handle is a grip to the eye, but a bridge that has no word
+// for a grip reports an item of unknown kind that readers stop on. As a
+// separator it is passed over.
+class TSplitterHandleAccessible : public QAccessibleWidget
+{
+public:
+    explicit TSplitterHandleAccessible(QSplitterHandle* AHandle)
+        : QAccessibleWidget(AHandle, QAccessible::Separator)
+    {}
 };
 
 QAccessibleInterface* MakeInterface(const QString&, QObject* AObject)
@@ -303,6 +319,8 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* AObject)
         return new TBoardAccessible(Board);
     if (auto* Label = qobject_cast<TElidedLabel*>(AObject))
         return new TElidedLabelAccessible(Label);
+    if (auto* Handle = qobject_cast<QSplitterHandle*>(AObject))
+        return new TSplitterHandleAccessible(Handle);
     // The board's own labels are its two lines; the grid's have the grid
     // as their parent.
     auto* Label = qobject_cast<QLabel*>(AObject);

@@ -10,7 +10,8 @@ class TLetterBoard;
 // letter board are drawn or built in ways no screen reader can follow: the
 // strip paints its tabs, and the board is 52 small labels. Both get an
 // interface of their own that reads what they show when asked, so that
-// typing costs nothing more.
+// typing costs nothing more. Labels whose tooltip repeats their text say it
+// once, and splitter handles read as separators.
 
 // The attempt's status in words: "vuoto", "esatto", "mancano N lettere",
 // "N lettere in eccesso" (both of these when both hold).

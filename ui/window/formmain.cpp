@@ -339,6 +339,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
     tabCtrl->NewTabButton()->setAccessibleName(QStringLiteral("Nuova scheda"));
+    tabCtrl->NewTabButton()->setAccessibleDescription(
+        QStringLiteral("Un altro tentativo di anagramma della stessa frase"));
     tabCtrl->NewTabButton()->setToolTip(
         QStringLiteral("Nuova scheda: un altro tentativo di anagramma della stessa frase"));
     UpdateLetters();
