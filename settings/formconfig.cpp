@@ -47,6 +47,17 @@ QFrame* NewPanel(QWidget* AParent, const QString& AName)
     return Panel;
 }
 
+// The rows of a colours' frame, captions left and buttons right.
+QGridLayout* NewColorRows(QGroupBox* AFrame)
+{
+    auto* Rows = new QGridLayout(AFrame);
+    Rows->setContentsMargins(16, 8, 16, 16);
+    Rows->setVerticalSpacing(16);
+    Rows->setHorizontalSpacing(12);
+    Rows->setColumnStretch(0, 1);
+    return Rows;
+}
+
 // One row of the colours' frame: the caption level with its button.
 TColorButton* AddColorRow(QGridLayout* ARows, const QString& AName, QLabel* ALabel)
 {
@@ -91,11 +102,7 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     Main->setSpacing(12);
 
     gbColors = Named(new QGroupBox(QStringLiteral("Colori"), panMain), QStringLiteral("gbColors"));
-    auto* Rows = new QGridLayout(gbColors);
-    Rows->setContentsMargins(16, 8, 16, 16);
-    Rows->setVerticalSpacing(16);
-    Rows->setHorizontalSpacing(12);
-    Rows->setColumnStretch(0, 1);
+    QGridLayout* Rows = NewColorRows(gbColors);
     Label1 = Named(new QLabel(QStringLiteral("Vocali"), gbColors), QStringLiteral("Label1"));
     Label2 = Named(new QLabel(QStringLiteral("Consonanti"), gbColors), QStringLiteral("Label2"));
     Label3 =
@@ -104,6 +111,21 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     btnColorConsonants = AddColorRow(Rows, QStringLiteral("btnColorConsonants"), Label2);
     btnColorExcess = AddColorRow(Rows, QStringLiteral("btnColorExcess"), Label3);
     Main->addWidget(gbColors);
+
+    gbTabColors = Named(new QGroupBox(QStringLiteral("Colori delle schede"), panMain),
+                        QStringLiteral("gbTabColors"));
+    QGridLayout* TabRows = NewColorRows(gbTabColors);
+    lblTabIncomplete = Named(new QLabel(QStringLiteral("Incompleto"), gbTabColors),
+                             QStringLiteral("lblTabIncomplete"));
+    lblTabExact =
+        Named(new QLabel(QStringLiteral("Esatto"), gbTabColors), QStringLiteral("lblTabExact"));
+    lblTabExcess = Named(new QLabel(QStringLiteral("In eccesso"), gbTabColors),
+                         QStringLiteral("lblTabExcess"));
+    btnColorTabIncomplete =
+        AddColorRow(TabRows, QStringLiteral("btnColorTabIncomplete"), lblTabIncomplete);
+    btnColorTabExact = AddColorRow(TabRows, QStringLiteral("btnColorTabExact"), lblTabExact);
+    btnColorTabExcess = AddColorRow(TabRows, QStringLiteral("btnColorTabExcess"), lblTabExcess);
+    Main->addWidget(gbTabColors);
 
     chkAllowExcess =
         Named(new QCheckBox(QStringLiteral("Consenti lettere in eccesso per default"), panMain),
@@ -204,6 +226,8 @@ TConfigOptions TFormConfig::Options() const
                           btnColorExcess->Color(), chkAllowExcess->isChecked(), FontSizeIndex()};
     Result.WordList = edtWordList->text().trimmed();
     Result.Language = ChosenLanguage();
+    Result.TabColors = {btnColorTabIncomplete->Color(), btnColorTabExact->Color(),
+                        btnColorTabExcess->Color()};
     return Result;
 }
 
@@ -212,6 +236,9 @@ void TFormConfig::SetOptions(const TConfigOptions& AOptions)
     btnColorVowels->SetColor(AOptions.ColorVowels);
     btnColorConsonants->SetColor(AOptions.ColorConsonants);
     btnColorExcess->SetColor(AOptions.ColorExcess);
+    btnColorTabIncomplete->SetColor(AOptions.TabColors.Incomplete);
+    btnColorTabExact->SetColor(AOptions.TabColors.Exact);
+    btnColorTabExcess->SetColor(AOptions.TabColors.Excess);
     chkAllowExcess->setChecked(AOptions.AllowExcess);
     SetFontSizeIndex(AOptions.FontSize);
     edtWordList->setText(AOptions.WordList);
