@@ -25,11 +25,12 @@
 
 namespace {
 
-// The designed sizes, kept as the smallest the dialog and its parts take:
-// the word list's frame was added below the others.
+// The designed sizes, kept as the smallest the dialog and its parts take.
+// The frames added since stand in a second column, so the dialog stays
+// within a small screen at twice the pixels and the largest font step.
 constexpr int ClientWidth = 310;
-constexpr int WordListHeight = 200;
-constexpr int ClientHeight = 440 + WordListHeight;
+constexpr int ClientHeight = 440;
+constexpr int ColumnSpacing = 20;
 constexpr int BottomHeight = 81;
 // An error names the file in full and says what is wrong.
 constexpr int WordCountLines = 4;
@@ -96,10 +97,17 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     // Created in tab order, so the focus chain needs no further setup.
     panMain = NewPanel(this, QStringLiteral("panMain"));
     panMain->setMinimumSize(ClientWidth, ClientHeight - BottomHeight);
-    auto* Main = new QVBoxLayout(panMain);
+    auto* Columns = new QHBoxLayout(panMain);
     // Inside the panel's one-pixel frame, so the frames sit where designed.
-    Main->setContentsMargins(15, 18, 20, 12);
+    Columns->setContentsMargins(15, 18, 20, 12);
+    Columns->setSpacing(ColumnSpacing);
+    // The colours on the left, what the program reads and shows on the right.
+    auto* Main = new QVBoxLayout;
     Main->setSpacing(12);
+    Columns->addLayout(Main, 1);
+    auto* Side = new QVBoxLayout;
+    Side->setSpacing(12);
+    Columns->addLayout(Side, 1);
 
     gbColors = Named(new QGroupBox(QStringLiteral("Colori"), panMain), QStringLiteral("gbColors"));
     QGridLayout* Rows = NewColorRows(gbColors);
@@ -126,6 +134,7 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     btnColorTabExact = AddColorRow(TabRows, QStringLiteral("btnColorTabExact"), lblTabExact);
     btnColorTabExcess = AddColorRow(TabRows, QStringLiteral("btnColorTabExcess"), lblTabExcess);
     Main->addWidget(gbTabColors);
+    Main->addStretch(1);
 
     chkAllowExcess =
         Named(new QCheckBox(QStringLiteral("Consenti lettere in eccesso per default"), panMain),
@@ -133,7 +142,7 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     auto* Indented = new QHBoxLayout;
     Indented->addSpacing(16);
     Indented->addWidget(chkAllowExcess, 1);
-    Main->addLayout(Indented);
+    Side->addLayout(Indented);
 
     rgFontSize = Named(new QGroupBox(QStringLiteral("Dimensione dei caratteri"), panMain),
                        QStringLiteral("rgFontSize"));
@@ -151,7 +160,7 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
             Item->setFocusPolicy(AChecked ? Qt::StrongFocus : Qt::ClickFocus);
         });
     }
-    Main->addWidget(rgFontSize);
+    Side->addWidget(rgFontSize);
 
     gbWordList = Named(new QGroupBox(QStringLiteral("Elenco di parole"), panMain),
                        QStringLiteral("gbWordList"));
@@ -176,8 +185,8 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     WordList->addWidget(edtWordList, 1, 0, 1, 2);
     WordList->addWidget(btnWordList, 2, 1);
     WordList->addWidget(lblWordCount, 3, 0, 1, 2);
-    Main->addWidget(gbWordList);
-    Main->addStretch(1);
+    Side->addWidget(gbWordList);
+    Side->addStretch(1);
 
     panBottom = NewPanel(this, QStringLiteral("panBottom"));
     panBottom->setMinimumSize(ClientWidth, BottomHeight);

@@ -328,10 +328,16 @@ void FormConfigTest::LaidOutReadably()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.windowTitle(), QStringLiteral("Opzioni"));
-    // The designed 310 x 440, with the tab colours' and the word list's
-    // frames below the others.
-    QCOMPARE(Form.minimumSize(), QSize(310, 810));
-    QCOMPARE(Form.maximumSize(), QSize(310, 810));
+    // Fixed, never below the designed 310 x 440; the colours on the left
+    // and the frames added later on the right keep it low enough for a
+    // small screen.
+    QCOMPARE(Form.minimumSize(), Form.maximumSize());
+    QVERIFY(Form.width() >= 310 && Form.height() >= 440);
+    QVERIFY(Form.height() <= 500);
+    QVERIFY(Find<QGroupBox>(Form, "gbTabColors")->geometry().top() >
+            Find<QGroupBox>(Form, "gbColors")->geometry().bottom());
+    QVERIFY(Find<QGroupBox>(Form, "gbTabColors")->geometry().right() <
+            Find<QGroupBox>(Form, "gbWordList")->geometry().left());
     QVERIFY(!(Form.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
 
     const TControls C(Form);
@@ -427,7 +433,7 @@ void FormConfigTest::LaidOutAtALargeFont()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.minimumSize(), Form.maximumSize());
-    QVERIFY(Form.width() >= 310 && Form.height() >= 640);
+    QVERIFY(Form.width() >= 310 && Form.height() >= 440);
     const QString Fault = LayoutFault(Form);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
 }
