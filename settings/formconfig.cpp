@@ -2,6 +2,7 @@
 #include "formconfig.h"
 
 #include "colorbutton.h"
+#include "filedialogdates.h"
 #include "fontstep.h"
 #include "messagelabel.h"
 #include "wordlistcounter.h"
@@ -216,9 +217,15 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Listed as the open command lists documents, dates in Italian too.
     WordListDialog = [](QWidget* ADialogParent, const QString& AFolder) {
-        return QFileDialog::getOpenFileName(ADialogParent,
-                                            QStringLiteral("Scegli l'elenco di parole"), AFolder);
+        QFileDialog Picker(ADialogParent, QStringLiteral("Scegli l'elenco di parole"), AFolder);
+        Picker.setFileMode(QFileDialog::ExistingFile);
+        Picker.setAcceptMode(QFileDialog::AcceptOpen);
+        ShowDatesInProgramLanguage(Picker);
+        return Picker.exec() == QDialog::Accepted && !Picker.selectedFiles().isEmpty()
+                   ? Picker.selectedFiles().constFirst()
+                   : QString();
     };
     FWordCounter = new TWordListCounter(this);
     connect(FWordCounter, &TWordListCounter::Counted, this, &TFormConfig::WordsCounted);
