@@ -63,6 +63,30 @@ std::optional<uint64_t> ParseDigits(QStringView ADigits, int ABase)
     return Value;
 }
 
+constexpr std::u16string_view TabIncompleteKey = u"COLORTABINCOMPLETE";
+constexpr std::u16string_view TabExactKey = u"COLORTABEXACT";
+constexpr std::u16string_view TabExcessKey = u"COLORTABEXCESS";
+
+// The tab colours' keys that stay out of the file: those whose colour kept
+// its default before and now, so that a file of someone who never chose
+// one holds the keys it always did.
+std::vector<std::u16string_view> DefaultTabColorKeys(const TTabColors& AOld, const TTabColors& ANew)
+{
+    const struct
+    {
+        std::u16string_view Key;
+        TColor TTabColors::*Field;
+    } Colors[] = {{TabIncompleteKey, &TTabColors::Incomplete},
+                  {TabExactKey, &TTabColors::Exact},
+                  {TabExcessKey, &TTabColors::Excess}};
+    std::vector<std::u16string_view> Keys;
+    for (const auto& Color : Colors)
+        if (AOld.*Color.Field == DefaultTabColors.*Color.Field &&
+            ANew.*Color.Field == DefaultTabColors.*Color.Field)
+            Keys.push_back(Color.Key);
+    return Keys;
+}
+
 } // namespace
 
 std::optional<int32_t> ParseConfigInteger(const QString& AText)
@@ -111,6 +135,9 @@ std::span<const TConfig::TKey> TConfig::Keys()
         {u"ALLOWEXCESS", kgOptions, &TConfig::FAllowExcess, 0},
         // The steps the window has sizes for.
         {u"FONTSIZE", kgOptions, &TConfig::FFontSize, 1, 0, 2},
+        {TabIncompleteKey, kgOptions, &TConfig::FColorTabIncomplete, DefaultTabColors.Incomplete},
+        {TabExactKey, kgOptions, &TConfig::FColorTabExact, DefaultTabColors.Exact},
+        {TabExcessKey, kgOptions, &TConfig::FColorTabExcess, DefaultTabColors.Excess},
         {u"FORMWIDTH", kgForm, &TConfig::FFormWidth},
         {u"FORMHEIGHT", kgForm, &TConfig::FFormHeight},
         {u"SPLITTER", kgForm, &TConfig::FSplitter},
@@ -169,10 +196,15 @@ std::vector<TSettingsValue> TConfig::GroupValues(TKeyGroup AGroup) const
     return Values;
 }
 
+TTabColors TConfig::TabColors() const
+{
+    return {FColorTabIncomplete, FColorTabExact, FColorTabExcess};
+}
+
 TConfigOptions TConfig::Options() const
 {
     return {FColorVowels, FColorConsonants, FColorExcess, FAllowExcess,
-            FFontSize,    FWordList,        FLanguage};
+            FFontSize,    FWordList,        FLanguage,    TabColors()};
 }
 
 void TConfig::SaveForm()
@@ -196,6 +228,8 @@ void TConfig::StoreOptions(const TConfigOptions& AOptions)
     // the default language.
     const bool WordListNamed = !FWordList.isEmpty() || !AOptions.WordList.isEmpty();
     const bool LanguageNamed = FLanguage != DefaultLanguage || AOptions.Language != DefaultLanguage;
+    const std::vector<std::u16string_view> DefaultTabKeys =
+        DefaultTabColorKeys(TabColors(), AOptions.TabColors);
     FColorVowels = AOptions.ColorVowels;
     FColorConsonants = AOptions.ColorConsonants;
     FColorExcess = AOptions.ColorExcess;
@@ -203,10 +237,14 @@ void TConfig::StoreOptions(const TConfigOptions& AOptions)
     FFontSize = AOptions.FontSize;
     FWordList = AOptions.WordList;
     FLanguage = AOptions.Language;
+    FColorTabIncomplete = AOptions.TabColors.Incomplete;
+    FColorTabExact = AOptions.TabColors.Exact;
+    FColorTabExcess = AOptions.TabColors.Excess;
     std::vector<TSettingsValue> Values = GroupValues(TKeyGroup::kgOptions);
     std::erase_if(Values, [&](const TSettingsValue& AValue) {
         return (AValue.Key == WordListKey && !WordListNamed) ||
-               (AValue.Key == LanguageKey && !LanguageNamed);
+               (AValue.Key == LanguageKey && !LanguageNamed) ||
+               std::ranges::find(DefaultTabKeys, AValue.Key) != DefaultTabKeys.end();
     });
     bool bConverted = false;
     const std::optional<EConfigWriteError> Error = WriteKeys(Values, &bConverted);

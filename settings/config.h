@@ -29,6 +29,18 @@ public:
     explicit EConfigWriteError(const QString& AFileName, const char* AReason = nullptr);
 };
 
+// The attempt tabs' colours, one for each status that has its own.
+struct TTabColors
+{
+    TColor Incomplete;
+    TColor Exact;
+    TColor Excess;
+
+    bool operator==(const TTabColors&) const = default;
+};
+// Yellow, lime and red.
+inline constexpr TTabColors DefaultTabColors{0x0000FFFF, 0x0000FF00, 0x000000FF};
+
 // The values the options dialog edits.
 struct TConfigOptions
 {
@@ -40,6 +52,7 @@ struct TConfigOptions
     // Empty for the system's list.
     QString WordList = {};
     TLanguage Language = DefaultLanguage;
+    TTabColors TabColors = DefaultTabColors;
 };
 
 // The user's preferences and the main window's last geometry, read once
@@ -61,6 +74,7 @@ public:
     TColor ColorConsonants() const { return FColorConsonants; }
     TColor ColorExcess() const { return FColorExcess; }
     bool AllowExcess() const { return FAllowExcess; }
+    TTabColors TabColors() const;
     TConfigOptions Options() const;
 
     int32_t FormWidth() const { return FFormWidth; }
@@ -93,8 +107,9 @@ public:
     // Writes whether the word panel is shown and its width, in the same way.
     void SaveWordPanel();
     // Takes the values confirmed in the options dialog, writes the five
-    // option keys, the word list's (unless no list was named before or now)
-    // and the language's (unless Italian was chosen before and now), raises
+    // option keys, the word list's (unless no list was named before or now),
+    // the language's (unless Italian was chosen before and now) and each tab
+    // colour's (unless it kept its default before and now), raises
     // OnConfigChanged and then the signals; EConfigWriteError follows them
     // once if any key failed.
     void StoreOptions(const TConfigOptions& AOptions);
@@ -154,6 +169,9 @@ private:
     TColor FColorConsonants;
     TColor FColorExcess;
     bool FAllowExcess;
+    TColor FColorTabIncomplete;
+    TColor FColorTabExact;
+    TColor FColorTabExcess;
     int32_t FFormWidth;
     int32_t FFormHeight;
     int32_t FSplitter;

@@ -2,6 +2,7 @@
 #include "formconfig.h"
 
 #include "colorbutton.h"
+#include "filedialogdates.h"
 #include "fontstep.h"
 #include "messagelabel.h"
 #include "wordlistcounter.h"
@@ -25,11 +26,12 @@
 
 namespace {
 
-// The designed sizes, kept as the smallest the dialog and its parts take:
-// the word list's frame was added below the others.
+// The designed sizes, kept as the smallest the dialog and its parts take.
+// The frames added since stand in a second column, so the dialog stays
+// within a small screen at twice the pixels and the largest font step.
 constexpr int ClientWidth = 310;
-constexpr int WordListHeight = 200;
-constexpr int ClientHeight = 440 + WordListHeight;
+constexpr int ClientHeight = 440;
+constexpr int ColumnSpacing = 20;
 constexpr int BottomHeight = 81;
 // An error names the file in full and says what is wrong.
 constexpr int WordCountLines = 4;
@@ -45,6 +47,17 @@ QFrame* NewPanel(QWidget* AParent, const QString& AName)
     auto* Panel = Named(new QFrame(AParent), AName);
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return Panel;
+}
+
+// The rows of a colours' frame, captions left and buttons right.
+QGridLayout* NewColorRows(QGroupBox* AFrame)
+{
+    auto* Rows = new QGridLayout(AFrame);
+    Rows->setContentsMargins(16, 8, 16, 16);
+    Rows->setVerticalSpacing(16);
+    Rows->setHorizontalSpacing(12);
+    Rows->setColumnStretch(0, 1);
+    return Rows;
 }
 
 // One row of the colours' frame: the caption level with its button.
@@ -85,17 +98,20 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     // Created in tab order, so the focus chain needs no further setup.
     panMain = NewPanel(this, QStringLiteral("panMain"));
     panMain->setMinimumSize(ClientWidth, ClientHeight - BottomHeight);
-    auto* Main = new QVBoxLayout(panMain);
+    auto* Columns = new QHBoxLayout(panMain);
     // Inside the panel's one-pixel frame, so the frames sit where designed.
-    Main->setContentsMargins(15, 18, 20, 12);
+    Columns->setContentsMargins(15, 18, 20, 12);
+    Columns->setSpacing(ColumnSpacing);
+    // The colours on the left, what the program reads and shows on the right.
+    auto* Main = new QVBoxLayout;
     Main->setSpacing(12);
+    Columns->addLayout(Main, 1);
+    auto* Side = new QVBoxLayout;
+    Side->setSpacing(12);
+    Columns->addLayout(Side, 1);
 
     gbColors = Named(new QGroupBox(QStringLiteral("Colori"), panMain), QStringLiteral("gbColors"));
-    auto* Rows = new QGridLayout(gbColors);
-    Rows->setContentsMargins(16, 8, 16, 16);
-    Rows->setVerticalSpacing(16);
-    Rows->setHorizontalSpacing(12);
-    Rows->setColumnStretch(0, 1);
+    QGridLayout* Rows = NewColorRows(gbColors);
     Label1 = Named(new QLabel(QStringLiteral("Vocali"), gbColors), QStringLiteral("Label1"));
     Label2 = Named(new QLabel(QStringLiteral("Consonanti"), gbColors), QStringLiteral("Label2"));
     Label3 =
@@ -105,13 +121,29 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     btnColorExcess = AddColorRow(Rows, QStringLiteral("btnColorExcess"), Label3);
     Main->addWidget(gbColors);
 
+    gbTabColors = Named(new QGroupBox(QStringLiteral("Colori delle schede"), panMain),
+                        QStringLiteral("gbTabColors"));
+    QGridLayout* TabRows = NewColorRows(gbTabColors);
+    lblTabIncomplete = Named(new QLabel(QStringLiteral("Incompleto"), gbTabColors),
+                             QStringLiteral("lblTabIncomplete"));
+    lblTabExact =
+        Named(new QLabel(QStringLiteral("Esatto"), gbTabColors), QStringLiteral("lblTabExact"));
+    lblTabExcess = Named(new QLabel(QStringLiteral("In eccesso"), gbTabColors),
+                         QStringLiteral("lblTabExcess"));
+    btnColorTabIncomplete =
+        AddColorRow(TabRows, QStringLiteral("btnColorTabIncomplete"), lblTabIncomplete);
+    btnColorTabExact = AddColorRow(TabRows, QStringLiteral("btnColorTabExact"), lblTabExact);
+    btnColorTabExcess = AddColorRow(TabRows, QStringLiteral("btnColorTabExcess"), lblTabExcess);
+    Main->addWidget(gbTabColors);
+    Main->addStretch(1);
+
     chkAllowExcess =
         Named(new QCheckBox(QStringLiteral("Consenti lettere in eccesso per default"), panMain),
               QStringLiteral("chkAllowExcess"));
     auto* Indented = new QHBoxLayout;
     Indented->addSpacing(16);
     Indented->addWidget(chkAllowExcess, 1);
-    Main->addLayout(Indented);
+    Side->addLayout(Indented);
 
     rgFontSize = Named(new QGroupBox(QStringLiteral("Dimensione dei caratteri"), panMain),
                        QStringLiteral("rgFontSize"));
@@ -129,7 +161,7 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
             Item->setFocusPolicy(AChecked ? Qt::StrongFocus : Qt::ClickFocus);
         });
     }
-    Main->addWidget(rgFontSize);
+    Side->addWidget(rgFontSize);
 
     gbWordList = Named(new QGroupBox(QStringLiteral("Elenco di parole"), panMain),
                        QStringLiteral("gbWordList"));
@@ -154,8 +186,8 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     WordList->addWidget(edtWordList, 1, 0, 1, 2);
     WordList->addWidget(btnWordList, 2, 1);
     WordList->addWidget(lblWordCount, 3, 0, 1, 2);
-    Main->addWidget(gbWordList);
-    Main->addStretch(1);
+    Side->addWidget(gbWordList);
+    Side->addStretch(1);
 
     panBottom = NewPanel(this, QStringLiteral("panBottom"));
     panBottom->setMinimumSize(ClientWidth, BottomHeight);
@@ -185,9 +217,15 @@ TFormConfig::TFormConfig(QWidget* AParent) : QDialog(AParent)
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Listed as the open command lists documents, dates in Italian too.
     WordListDialog = [](QWidget* ADialogParent, const QString& AFolder) {
-        return QFileDialog::getOpenFileName(ADialogParent,
-                                            QStringLiteral("Scegli l'elenco di parole"), AFolder);
+        QFileDialog Picker(ADialogParent, QStringLiteral("Scegli l'elenco di parole"), AFolder);
+        Picker.setFileMode(QFileDialog::ExistingFile);
+        Picker.setAcceptMode(QFileDialog::AcceptOpen);
+        ShowDatesInProgramLanguage(Picker);
+        return Picker.exec() == QDialog::Accepted && !Picker.selectedFiles().isEmpty()
+                   ? Picker.selectedFiles().constFirst()
+                   : QString();
     };
     FWordCounter = new TWordListCounter(this);
     connect(FWordCounter, &TWordListCounter::Counted, this, &TFormConfig::WordsCounted);
@@ -204,6 +242,8 @@ TConfigOptions TFormConfig::Options() const
                           btnColorExcess->Color(), chkAllowExcess->isChecked(), FontSizeIndex()};
     Result.WordList = edtWordList->text().trimmed();
     Result.Language = ChosenLanguage();
+    Result.TabColors = {btnColorTabIncomplete->Color(), btnColorTabExact->Color(),
+                        btnColorTabExcess->Color()};
     return Result;
 }
 
@@ -212,6 +252,9 @@ void TFormConfig::SetOptions(const TConfigOptions& AOptions)
     btnColorVowels->SetColor(AOptions.ColorVowels);
     btnColorConsonants->SetColor(AOptions.ColorConsonants);
     btnColorExcess->SetColor(AOptions.ColorExcess);
+    btnColorTabIncomplete->SetColor(AOptions.TabColors.Incomplete);
+    btnColorTabExact->SetColor(AOptions.TabColors.Exact);
+    btnColorTabExcess->SetColor(AOptions.TabColors.Excess);
     chkAllowExcess->setChecked(AOptions.AllowExcess);
     SetFontSizeIndex(AOptions.FontSize);
     edtWordList->setText(AOptions.WordList);

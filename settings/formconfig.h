@@ -20,10 +20,11 @@ class TMessageLabel;
 class TWordListCounter;
 struct TWordCount;
 
-// The options dialog: the three letter colours, the default for excess
-// letters, the font-size step, the words' language and the word list, with
-// how many words the program would read. It only holds values; ShowForm
-// fills it and takes the values back after OK.
+// The options dialog: the three letter colours, the three colours of the
+// attempt tabs, the default for excess letters, the font-size step, the
+// words' language and the word list, with how many words the program would
+// read. It only holds values; ShowForm fills it and takes the values back
+// after OK.
 class TFormConfig : public QDialog
 {
     Q_OBJECT
@@ -56,6 +57,13 @@ private:
     TColorButton* btnColorVowels;
     TColorButton* btnColorConsonants;
     TColorButton* btnColorExcess;
+    QGroupBox* gbTabColors;
+    QLabel* lblTabIncomplete;
+    QLabel* lblTabExact;
+    QLabel* lblTabExcess;
+    TColorButton* btnColorTabIncomplete;
+    TColorButton* btnColorTabExact;
+    TColorButton* btnColorTabExcess;
     QCheckBox* chkAllowExcess;
     QGroupBox* rgFontSize;
     QButtonGroup* FFontSizeItems;

@@ -148,6 +148,18 @@ int32_t Language(const TConfig& C)
 {
     return static_cast<int32_t>(C.Language());
 }
+int32_t TabIncomplete(const TConfig& C)
+{
+    return C.TabColors().Incomplete;
+}
+int32_t TabExact(const TConfig& C)
+{
+    return C.TabColors().Exact;
+}
+int32_t TabExcess(const TConfig& C)
+{
+    return C.TabColors().Excess;
+}
 constexpr int32_t Italian = static_cast<int32_t>(TLanguage::lgItalian);
 constexpr int32_t English = static_cast<int32_t>(TLanguage::lgEnglish);
 
@@ -168,7 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"OTHER=en", Language, Italian}, TKeyCase{"LINGUA=en", Language, English},
         TKeyCase{"lingua = en ", Language, English}, TKeyCase{"LINGUA=it", Language, Italian},
         TKeyCase{"LINGUA=EN", Language, Italian}, TKeyCase{"LINGUA=fr", Language, Italian},
-        TKeyCase{"LINGUA=english", Language, Italian}, TKeyCase{"LINGUA=", Language, Italian}));
+        TKeyCase{"LINGUA=english", Language, Italian}, TKeyCase{"LINGUA=", Language, Italian},
+        TKeyCase{"OTHER=1", TabIncomplete, 0x0000FFFF}, TKeyCase{"OTHER=1", TabExact, 0x0000FF00},
+        TKeyCase{"OTHER=1", TabExcess, 0x000000FF},
+        TKeyCase{"COLORTABINCOMPLETE=$00FF0000", TabIncomplete, 0x00FF0000},
+        TKeyCase{"COLORTABEXACT=12", TabExact, 12},
+        TKeyCase{"COLORTABEXACT=verde", TabExact, 0x0000FF00},
+        TKeyCase{"COLORTABEXCESS=-16777201", TabExcess, -16777201}));
 
 TEST_F(ConfigTest, WordListIsThePathAsWrittenWithoutSurroundingBlanks)
 {
@@ -388,6 +406,58 @@ INSTANTIATE_TEST_SUITE_P(
                            "[MAIN]\nLINGUA=it\n" + OptionLines},
         TLanguageWriteCase{"UnknownLeftAlone", "[MAIN]\nLINGUA=fr\n", TLanguage::lgItalian,
                            "[MAIN]\nLINGUA=fr\n" + OptionLines}),
+    CaseName);
+
+struct TTabColorsWriteCase
+{
+    const char* Name;
+    std::string Before;
+    TTabColors Chosen;
+    std::string After;
+
+    friend void PrintTo(const TTabColorsWriteCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class ConfigTabColorsTest : public ConfigTest,
+                            public testing::WithParamInterface<TTabColorsWriteCase>
+{
+};
+
+// A tab colour that keeps its default needs no key, so the files of those
+// who never chose one stay as they were; one chosen before is written back.
+TEST_P(ConfigTabColorsTest, AreWrittenOnlyWhenTheyAreOrWereChosen)
+{
+    WriteIni(GetParam().Before);
+    TConfig C(FileName);
+    TConfigOptions Options{1, 2, 3, false, 0};
+    Options.TabColors = GetParam().Chosen;
+    C.StoreOptions(Options);
+    EXPECT_EQ(C.TabColors(), GetParam().Chosen);
+    EXPECT_EQ(C.Options().TabColors, GetParam().Chosen);
+    EXPECT_EQ(IniOnDisk(), GetParam().After);
+    EXPECT_EQ(TConfig(FileName).TabColors(), GetParam().Chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ConfigTabColorsTest,
+    testing::Values(
+        TTabColorsWriteCase{"DefaultsAsEver", "", DefaultTabColors, "[MAIN]\n" + OptionLines},
+        TTabColorsWriteCase{"AllChosen",
+                            "",
+                            {0x00808080, 0x00FF0000, 0x00800080},
+                            "[MAIN]\n" + OptionLines +
+                                "COLORTABINCOMPLETE=8421504\nCOLORTABEXACT=16711680\n"
+                                "COLORTABEXCESS=8388736\n"},
+        TTabColorsWriteCase{"OneChosen",
+                            "",
+                            {0x0000FFFF, 0x00FF0000, 0x000000FF},
+                            "[MAIN]\n" + OptionLines + "COLORTABEXACT=16711680\n"},
+        TTabColorsWriteCase{"BackToTheDefault", "[MAIN]\nCOLORTABEXCESS=5\n", DefaultTabColors,
+                            "[MAIN]\nCOLORTABEXCESS=255\n" + OptionLines},
+        TTabColorsWriteCase{"OthersLeftAlone",
+                            "[MAIN]\nFORMWIDTH=500\n",
+                            {0x0000FFFF, 0x0000FF00, 0x00000080},
+                            "[MAIN]\nFORMWIDTH=500\n" + OptionLines + "COLORTABEXCESS=128\n"}),
     CaseName);
 
 class ConfigSaveTest : public ConfigTest, public testing::WithParamInterface<TFileCase>

@@ -43,6 +43,9 @@ struct TControls
         : Vowels(Find<TColorButton>(AForm, "btnColorVowels")),
           Consonants(Find<TColorButton>(AForm, "btnColorConsonants")),
           Excess(Find<TColorButton>(AForm, "btnColorExcess")),
+          TabIncomplete(Find<TColorButton>(AForm, "btnColorTabIncomplete")),
+          TabExact(Find<TColorButton>(AForm, "btnColorTabExact")),
+          TabExcess(Find<TColorButton>(AForm, "btnColorTabExcess")),
           AllowExcess(Find<QCheckBox>(AForm, "chkAllowExcess")),
           FontSize(Find<QGroupBox>(AForm, "rgFontSize")),
           Language(Find<QComboBox>(AForm, "cmbLanguage")),
@@ -54,9 +57,9 @@ struct TControls
 
     bool Complete() const
     {
-        return Vowels && Consonants && Excess && AllowExcess && FontSize && Language && WordList &&
-               Browse && WordCount && Ok && Cancel &&
-               FontSize->findChildren<QRadioButton*>().size() == 3;
+        return Vowels && Consonants && Excess && TabIncomplete && TabExact && TabExcess &&
+               AllowExcess && FontSize && Language && WordList && Browse && WordCount && Ok &&
+               Cancel && FontSize->findChildren<QRadioButton*>().size() == 3;
     }
 
     QRadioButton* Item(const QString& ACaption) const
@@ -78,6 +81,9 @@ struct TControls
     TColorButton* Vowels;
     TColorButton* Consonants;
     TColorButton* Excess;
+    TColorButton* TabIncomplete;
+    TColorButton* TabExact;
+    TColorButton* TabExcess;
     QCheckBox* AllowExcess;
     QGroupBox* FontSize;
     QComboBox* Language;
@@ -264,18 +270,23 @@ void FormConfigTest::OpensWithStoredValues_data()
     QTest::addColumn<QString>("Item");
     QTest::addColumn<QString>("WordList");
     QTest::addColumn<QString>("Language");
+    QTest::addColumn<QList<int>>("TabColors");
     const QString Italian = QStringLiteral("Italiano");
-    QTest::newRow("no settings file") << QByteArray() << Olive << Navy << Red << false
-                                      << QStringLiteral("Medi") << QString() << Italian;
+    const QList<int> DefaultTabs{0x0000FFFF, 0x0000FF00, 0x000000FF};
+    QTest::newRow("no settings file")
+        << QByteArray() << Olive << Navy << Red << false << QStringLiteral("Medi") << QString()
+        << Italian << DefaultTabs;
     QTest::newRow("font size above the range")
         << QByteArray("[MAIN]\nFONTSIZE=5\nLINGUA=fr\n") << Olive << Navy << Red << false
-        << QStringLiteral("Grandi") << QString() << Italian;
+        << QStringLiteral("Grandi") << QString() << Italian << DefaultTabs;
     QTest::newRow("every option stored")
         << QByteArray("[MAIN]\nCOLORVOWELS=$00FF0000\nCOLORCONSONANTS=65280\n"
                       "COLOREXCESS=0x00123456\nALLOWEXCESS=1\nFONTSIZE=0\n"
-                      "WORDLIST=/home/zo\xC3\xAB/parole.txt\nLINGUA=en\n")
+                      "WORDLIST=/home/zo\xC3\xAB/parole.txt\nLINGUA=en\n"
+                      "COLORTABINCOMPLETE=1\nCOLORTABEXACT=2\nCOLORTABEXCESS=3\n")
         << 0x00FF0000 << 0x0000FF00 << 0x00123456 << true << QStringLiteral("Piccoli")
-        << QStringLiteral("/home/zo\u00EB/parole.txt") << QStringLiteral("Inglese");
+        << QStringLiteral("/home/zo\u00EB/parole.txt") << QStringLiteral("Inglese")
+        << QList<int>{1, 2, 3};
 }
 
 void FormConfigTest::OpensWithStoredValues()
@@ -288,6 +299,7 @@ void FormConfigTest::OpensWithStoredValues()
     QFETCH(QString, Item);
     QFETCH(QString, WordList);
     QFETCH(QString, Language);
+    QFETCH(QList<int>, TabColors);
     if (!Ini.isEmpty())
         WriteBytes(FFileName.toStdString(), Ini.toStdString());
     TConfig Config(FFileName);
@@ -301,6 +313,8 @@ void FormConfigTest::OpensWithStoredValues()
         QCOMPARE(C.ChosenItem(), Item);
         QCOMPARE(C.WordList->text(), WordList);
         QCOMPARE(C.Language->currentText(), Language);
+        QCOMPARE((QList<int>{C.TabIncomplete->Color(), C.TabExact->Color(), C.TabExcess->Color()}),
+                 TabColors);
         // The colour must really show on the button's face.
         const QImage Face = C.Vowels->grab().toImage();
         QCOMPARE(Face.pixelColor(Face.rect().center()), ToQColor(Vowels));
@@ -314,9 +328,16 @@ void FormConfigTest::LaidOutReadably()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.windowTitle(), QStringLiteral("Opzioni"));
-    // The designed 310 x 440 and the word list's frame below the others.
-    QCOMPARE(Form.minimumSize(), QSize(310, 640));
-    QCOMPARE(Form.maximumSize(), QSize(310, 640));
+    // Fixed, never below the designed 310 x 440; the colours on the left
+    // and the frames added later on the right keep it low enough for a
+    // small screen.
+    QCOMPARE(Form.minimumSize(), Form.maximumSize());
+    QVERIFY(Form.width() >= 310 && Form.height() >= 440);
+    QVERIFY(Form.height() <= 500);
+    QVERIFY(Find<QGroupBox>(Form, "gbTabColors")->geometry().top() >
+            Find<QGroupBox>(Form, "gbColors")->geometry().bottom());
+    QVERIFY(Find<QGroupBox>(Form, "gbTabColors")->geometry().right() <
+            Find<QGroupBox>(Form, "gbWordList")->geometry().left());
     QVERIFY(!(Form.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
 
     const TControls C(Form);
@@ -326,6 +347,10 @@ void FormConfigTest::LaidOutReadably()
         {"Label1", QStringLiteral("Vocali")},
         {"Label2", QStringLiteral("Consonanti")},
         {"Label3", QStringLiteral("Lettere in eccesso")},
+        {"gbTabColors", QStringLiteral("Colori delle schede")},
+        {"lblTabIncomplete", QStringLiteral("Incompleto")},
+        {"lblTabExact", QStringLiteral("Esatto")},
+        {"lblTabExcess", QStringLiteral("In eccesso")},
         {"chkAllowExcess", QStringLiteral("Consenti lettere in eccesso per default")},
         {"rgFontSize", QStringLiteral("Dimensione dei caratteri")},
         {"gbWordList", QStringLiteral("Elenco di parole")},
@@ -350,9 +375,16 @@ void FormConfigTest::LaidOutReadably()
     QCOMPARE(Find<QLabel>(Form, "lblLanguage")->buddy(), C.Language);
 
     // No caption may be cut off, and each label names the button beside it.
-    QList<QWidget*> Captioned{Find<QLabel>(Form, "Label1"), Find<QLabel>(Form, "Label2"),
-                              Find<QLabel>(Form, "Label3"), C.AllowExcess, C.Browse,
-                              Find<QLabel>(Form, "lblLanguage"), C.Language};
+    QList<QWidget*> Captioned{Find<QLabel>(Form, "Label1"),
+                              Find<QLabel>(Form, "Label2"),
+                              Find<QLabel>(Form, "Label3"),
+                              Find<QLabel>(Form, "lblTabIncomplete"),
+                              Find<QLabel>(Form, "lblTabExact"),
+                              Find<QLabel>(Form, "lblTabExcess"),
+                              C.AllowExcess,
+                              C.Browse,
+                              Find<QLabel>(Form, "lblLanguage"),
+                              C.Language};
     for (QRadioButton* Item : C.FontSize->findChildren<QRadioButton*>())
         Captioned.append(Item);
     for (QWidget* Widget : Captioned) {
@@ -361,7 +393,9 @@ void FormConfigTest::LaidOutReadably()
                  qPrintable(Widget->objectName()));
     }
     const std::pair<const char*, TColorButton*> Rows[] = {
-        {"Label1", C.Vowels}, {"Label2", C.Consonants}, {"Label3", C.Excess}};
+        {"Label1", C.Vowels},        {"Label2", C.Consonants},
+        {"Label3", C.Excess},        {"lblTabIncomplete", C.TabIncomplete},
+        {"lblTabExact", C.TabExact}, {"lblTabExcess", C.TabExcess}};
     for (const auto& [Name, Button] : Rows) {
         const QRect Label = Find<QLabel>(Form, Name)->geometry();
         QVERIFY2(qAbs(Label.center().y() - Button->geometry().center().y()) <= 1, Name);
@@ -399,7 +433,7 @@ void FormConfigTest::LaidOutAtALargeFont()
     Form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form));
     QCOMPARE(Form.minimumSize(), Form.maximumSize());
-    QVERIFY(Form.width() >= 310 && Form.height() >= 640);
+    QVERIFY(Form.width() >= 310 && Form.height() >= 440);
     const QString Fault = LayoutFault(Form);
     QVERIFY2(Fault.isEmpty(), qPrintable(Fault));
 }
@@ -415,6 +449,9 @@ void FormConfigTest::TabOrder()
     C.Vowels->setFocus();
     const QList<QWidget*> Expected{C.Consonants,
                                    C.Excess,
+                                   C.TabIncomplete,
+                                   C.TabExact,
+                                   C.TabExcess,
                                    C.AllowExcess,
                                    C.Item(QStringLiteral("Medi")),
                                    C.Language,
@@ -476,6 +513,7 @@ void FormConfigTest::ChangesAreStored()
         ClickItem(C.Item(QStringLiteral("Piccoli")));
         QTest::mouseClick(C.AllowExcess, Qt::LeftButton);
         QVERIFY(PickFromPalette(*C.Consonants, QStringLiteral("Lime")));
+        QVERIFY(PickFromPalette(*C.TabExact, QStringLiteral("Blu")));
         C.Excess->ColorDialog = [&](const QColor& AInitial, QWidget* AParent) {
             AskedWith = AInitial;
             AskedOver = AParent;
@@ -493,13 +531,15 @@ void FormConfigTest::ChangesAreStored()
     QCOMPARE(Stored.ColorExcess, 0x00563412);
     QVERIFY(Stored.AllowExcess);
     QCOMPARE(Stored.FontSize, 0);
+    QCOMPARE(Stored.TabColors, (TTabColors{0x0000FFFF, 0x00FF0000, 0x000000FF}));
     QCOMPARE(FEvents, 1);
 
     QCOMPARE(IniOnDisk(FFileName),
              QByteArray("[MAIN]\nCOLORVOWELS=32896\nCOLORCONSONANTS=65280\nCOLOREXCESS=5649426\n"
-                        "ALLOWEXCESS=1\nFONTSIZE=0\n"));
+                        "ALLOWEXCESS=1\nFONTSIZE=0\nCOLORTABEXACT=16711680\n"));
     // A fresh read sees the same values.
     QCOMPARE(TConfig(FFileName).Options().ColorExcess, 0x00563412);
+    QCOMPARE(TConfig(FFileName).TabColors().Exact, 0x00FF0000);
 }
 
 void FormConfigTest::OtherCloseChangesNothing_data()

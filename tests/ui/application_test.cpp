@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "childprocess.h"
+#include "filedialogdates.h"
 #include "files/fileerror.h"
+#include "formconfig.h"
 #include "testdialogs.h"
 #include "window/application.h"
 #include "window/dialogs.h"
-#include "window/qttextsaddendum.h"
 
 #include <QAbstractProxyModel>
 #include <QDialogButtonBox>
@@ -41,6 +42,7 @@ private slots:
     void EditMenuIsItalian();
     void NumbersAreItalian();
     void FileDialogIsItalian();
+    void WordListPickerIsItalian();
     void AUsersFailureInAHandlerIsShownAndTheProgramGoesOn_data();
     void AUsersFailureInAHandlerIsShownAndTheProgramGoesOn();
     void AProgrammerErrorInAHandlerEndsTheProgramUnshown_data();
@@ -135,6 +137,26 @@ void ApplicationTest::NumbersAreItalian()
     QCOMPARE(QLocale().toString(1234.5), QStringLiteral("1.234,5"));
 }
 
+namespace {
+
+// What ADialog lists for the folder "sottocartella" of AFolder: its kind
+// and its date in Italian.
+void CheckItalianListing(QFileDialog& ADialog, const QString& AFolder)
+{
+    auto* Files = ADialog.findChild<QFileSystemModel*>();
+    QVERIFY(Files);
+    const QModelIndex Source = Files->index(AFolder + QStringLiteral("/sottocartella"));
+    const QModelIndex Sub =
+        ADialog.proxyModel() ? ADialog.proxyModel()->mapFromSource(Source) : Source;
+    QTRY_VERIFY(!Sub.siblingAtColumn(2).data().toString().isEmpty());
+    QCOMPARE(Sub.siblingAtColumn(2).data().toString(), QStringLiteral("Cartella"));
+    const QDateTime Modified = QFileInfo(AFolder + QStringLiteral("/sottocartella")).lastModified();
+    QCOMPARE(Sub.siblingAtColumn(3).data().toString(),
+             QLocale(QLocale::Italian).toString(Modified, QLocale::ShortFormat));
+}
+
+} // namespace
+
 // Qt's own file dialog, as the open and save commands show it: its
 // captions, the kind of a folder and a file's date.
 void ApplicationTest::FileDialogIsItalian()
@@ -147,17 +169,39 @@ void ApplicationTest::FileDialogIsItalian()
     QFileDialog Dialog(nullptr, QString(), Folder.path());
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     ShowDatesInProgramLanguage(Dialog);
-    auto* Files = Dialog.findChild<QFileSystemModel*>();
-    QVERIFY(Files);
-    const QModelIndex Sub = Dialog.proxyModel()->mapFromSource(
-        Files->index(Folder.path() + QStringLiteral("/sottocartella")));
-    QTRY_VERIFY(!Sub.siblingAtColumn(2).data().toString().isEmpty());
-    QCOMPARE(Sub.siblingAtColumn(2).data().toString(), QStringLiteral("Cartella"));
-    const QDateTime Modified =
-        QFileInfo(Folder.path() + QStringLiteral("/sottocartella")).lastModified();
-    QCOMPARE(Sub.siblingAtColumn(3).data().toString(),
-             QLocale(QLocale::Italian).toString(Modified, QLocale::ShortFormat));
+    CheckItalianListing(Dialog, Folder.path());
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+}
+
+// The picker behind the options' "Sfoglia...", as the user gets it: it
+// opens in the folder of the list named and lists it as the open command
+// does.
+void ApplicationTest::WordListPickerIsItalian()
+{
+    if (QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:"))
+        QSKIP("Qt's Italian translation is not installed");
+    QTemporaryDir Folder;
+    QVERIFY(Folder.isValid());
+    QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("sottocartella")));
+    TFormConfig Form;
+    Form.findChild<QLineEdit*>(QStringLiteral("edtWordList"))
+        ->setText(Folder.path() + QStringLiteral("/parole.txt"));
+    Form.show();
+    bool Seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* Picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!Picker)
+            return;
+        Seen = true;
+        CheckItalianListing(*Picker, Folder.path());
+        Picker->reject();
+    });
+    QTimer::singleShot(5000, this, [] {
+        if (auto* Stuck = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            Stuck->reject();
+    });
+    Form.findChild<QPushButton*>(QStringLiteral("btnWordList"))->click();
+    QVERIFY(Seen);
 }
 
 void ApplicationTest::AUsersFailureInAHandlerIsShownAndTheProgramGoesOn_data()

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "attempts/anagramengine.h"
 #include "attempts/colortabbar.h"
+#include "attempts/tablook.h"
 #include "contrast.h"
 #include "formmainfixture.h"
+#include "qcolor.h"
 #include "qttestmain.h"
 #include "words/wordpanel.h"
 
@@ -54,6 +57,8 @@ private slots:
     void PaintedTextReads_data();
     void PaintedTextReads();
     void FontStepReachesPanelAndTabs();
+    void ChosenTabColoursArePainted_data();
+    void ChosenTabColoursArePainted();
 
 private:
     QPalette FOriginal;
@@ -146,6 +151,65 @@ void TReadabilityTest::FontStepReachesPanelAndTabs()
     FConfig->StoreOptions({0x00008080, 0x00800000, 0x000000FF, false, 1});
     QCOMPARE(Size(Panel), Panel1);
     QCOMPARE(Size(Tabs()->TabBar()), Tabs1);
+}
+
+void TReadabilityTest::ChosenTabColoursArePainted_data()
+{
+    QTest::addColumn<QColor>("Incomplete");
+    QTest::addColumn<QColor>("Exact");
+    QTest::addColumn<QColor>("Excess");
+    QTest::newRow("pale") << QColor(0xC0, 0xC0, 0xC0) << QColor(0, 0xFF, 0xFF)
+                          << QColor(0xFF, 0, 0xFF);
+    QTest::newRow("dark") << QColor(0, 0, 0x80) << QColor(0, 0x80, 0) << QColor(0x80, 0, 0);
+    QTest::newRow("mid grey") << QColor(0x77, 0x77, 0x77) << QColor(0x80, 0x80, 0)
+                              << QColor(0x80, 0, 0x80);
+}
+
+// Colours chosen in the options reach the tabs already shown at once, as
+// painted, stay when the attempts report again, and the captions on them
+// stay readable however dark or pale they are.
+void TReadabilityTest::ChosenTabColoursArePainted()
+{
+    QFETCH(QColor, Incomplete);
+    QFETCH(QColor, Exact);
+    QFETCH(QColor, Excess);
+    TAnagramEngine Maker;
+    Maker.SetSentence(u"uno due tre");
+    Maker.SetCurrentAnagramString(u"uno");
+    for (const char16_t* Text : {u"tre due uno", u"uno due tre tre"}) {
+        Maker.AddAnagram();
+        Maker.GetAnagram(Maker.AnagramsCount() - 1).SetAnagram(Text);
+    }
+    Maker.Save(File("three.vbf").toStdString());
+    Start(File("three.vbf"));
+    QCOMPARE(Tabs()->Count(), 3);
+
+    TConfigOptions Options = FConfig->Options();
+    Options.TabColors = {FromQColor(Incomplete), FromQColor(Exact), FromQColor(Excess)};
+    FConfig->StoreOptions(Options);
+    const QColor Chosen[] = {Incomplete, Exact, Excess};
+    for (bool Reported : {false, true}) {
+        if (Reported)
+            Sentence()->setPlainText(QStringLiteral("uno due tre "));
+        TColorTabBar* Bar = Tabs()->TabBar();
+        QCoreApplication::processEvents();
+        const QImage Strip = Bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int Index = 0; Index < 3; ++Index) {
+            const QColor& Color = Chosen[Index];
+            QCOMPARE(Bar->TabColor(Index), Color);
+            const QRect Tab = Bar->tabRect(Index);
+            int Filled = 0;
+            for (int Y = Tab.top(); Y <= Tab.bottom(); ++Y)
+                for (int X = Tab.left(); X <= Tab.right(); ++X)
+                    Filled += Strip.pixelColor(X, Y) == Color;
+            QVERIFY2(Filled * 2 > Tab.width() * Tab.height(),
+                     qPrintable(Color.name() + u' ' + QString::number(Filled)));
+            const QRect Caption = Tab.adjusted(0, 0, -Tab.width() / 3, 0);
+            const double Contrast = PaintedContrast(Strip, Caption, Color);
+            QVERIFY2(Contrast >= ReadableContrast,
+                     qPrintable(Color.name() + u' ' + QString::number(Contrast)));
+        }
+    }
 }
 
 VERBANTO_QTEST_MAIN(TReadabilityTest)

@@ -43,11 +43,23 @@ TAttemptTabs::TAttemptTabs(TAnagramEngine& AEngine, TColorTabControl& ATabs,
     ShowAsNew();
 }
 
+// A tab still in the control's own colour, such as a new document's, keeps
+// it; a load under way colours its tabs when they catch up.
+void TAttemptTabs::SetColors(const TTabColors& AColors)
+{
+    FColors = AColors;
+    if (FOutOfStep)
+        return;
+    for (int32_t I = 0; I < FTabs.Count(); ++I)
+        if (FTabs.TabColor(I).isValid())
+            FTabs.SetTabColor(I, ToQColor(StatusColor(FEngine.GetAnagram(I).Status(), FColors)));
+}
+
 void TAttemptTabs::AnagramChanged(const TAnagram& AAnagram, int32_t AIndex)
 {
     FTabs.SetTabCaption(AIndex,
                         FFormatCaption(AIndex + 1, QString::fromStdU16String(AAnagram.Anagram())));
-    FTabs.SetTabColor(AIndex, ToQColor(StatusColor(AAnagram.Status())));
+    FTabs.SetTabColor(AIndex, ToQColor(StatusColor(AAnagram.Status(), FColors)));
     FTabs.SetTabMark(AIndex, StatusMark(AAnagram.Status()));
     FTabs.SetTabDescription(AIndex, AttemptStatusWords(AAnagram));
     const QString Text = EditorText(AAnagram.Anagram());

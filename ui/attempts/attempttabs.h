@@ -2,6 +2,7 @@
 #pragma once
 
 #include "attempts/attemptdocuments.h"
+#include "config.h"
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,10 @@ public:
                  QObject* AParent);
 
     TAnagramEngine& Engine() const { return FEngine; }
+
+    // The colours the tabs show the statuses in; the tabs already coloured
+    // by their status take them at once.
+    void SetColors(const TTabColors& AColors);
 
     // The attempt's tab shows its number, text and status.
     void AnagramChanged(const TAnagram& AAnagram, int32_t AIndex);
@@ -85,5 +90,6 @@ private:
     TFormatCaption FFormatCaption;
     TConfirm FConfirm;
     TAttemptDocuments FDocuments;
+    TTabColors FColors = DefaultTabColors;
     bool FOutOfStep = false;
 };

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/colors.h"
 
-TColor StatusColor(TAnagramStatus AStatus)
+TColor StatusColor(TAnagramStatus AStatus, const TTabColors& AColors)
 {
     switch (AStatus) {
     case TAnagramStatus::asIncomplete:
-        return 0x0000FFFF; // yellow
+        return AColors.Incomplete;
     case TAnagramStatus::asComplete:
-        return 0x0000FF00; // lime
+        return AColors.Exact;
     case TAnagramStatus::asExcess:
-        return 0x000000FF; // red
+        return AColors.Excess;
     case TAnagramStatus::asEmpty:
         break;
     }

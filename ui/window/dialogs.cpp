@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/dialogs.h"
 
+#include "filedialogdates.h"
 #include "files/fileerror.h"
-#include "window/qttextsaddendum.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -335,6 +335,7 @@ void TFormMain::FormCreate(const QString& AFileName)
         *FEngine, *tabCtrl, *edtAnagram, FStopEvents,
         [this](int ANumber, const QString& AText) { return FormatTabCaption(ANumber, AText); },
         [this](const QString& AQuestion) { return FDialogs.Confirm(this, AQuestion); }, this);
+    FAttempts->SetColors(FConfig.TabColors());
     connect(FAttempts, &TAttemptTabs::rebuilt, this, &TFormMain::ShowDocument);
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
@@ -470,6 +471,7 @@ void TFormMain::ConfigChanged()
     const TConfigOptions Options = FConfig.Options();
     panData->ApplySettings(Options);
     panWords->SetExcessColor(ToQColor(Options.ColorExcess));
+    FAttempts->SetColors(Options.TabColors);
     // Setting the editors' font re-sizes the text they hold; the selection
     // and the document stay as they are.
     ApplyTextSize();

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/qttextsaddendum.h"
 
-#include <QFileDialog>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
-#include <QLocale>
 #include <cstring>
 
 namespace {
@@ -22,24 +18,6 @@ constexpr TText FileKinds[] = {
     {"Unknown", "Sconosciuto"},
 };
 
-// The date column in the program's language, the rest as it is.
-class TDatesInProgramLanguage : public QIdentityProxyModel
-{
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    static constexpr int DateColumn = 3;
-
-    QVariant data(const QModelIndex& AIndex, int ARole) const override
-    {
-        const auto* Files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (Files && AIndex.column() == DateColumn && ARole == Qt::DisplayRole)
-            return QLocale().toString(Files->lastModified(mapToSource(AIndex)),
-                                      QLocale::ShortFormat);
-        return QIdentityProxyModel::data(AIndex, ARole);
-    }
-};
-
 } // namespace
 
 QString TQtTextsAddendum::translate(const char* AContext, const char* ASourceText, const char*,
@@ -54,9 +32,4 @@ QString TQtTextsAddendum::translate(const char* AContext, const char* ASourceTex
         if (std::strcmp(ASourceText, Text.Source) == 0)
             return QString::fromUtf8(Text.Italian);
     return {};
-}
-
-void ShowDatesInProgramLanguage(QFileDialog& ADialog)
-{
-    ADialog.setProxyModel(new TDatesInProgramLanguage(&ADialog));
 }

@@ -3,8 +3,6 @@
 
 #include <QTranslator>
 
-class QFileDialog;
-
 // The few texts of Qt's file dialog that its Italian translation lacks:
 // the kinds of files and folders. Installed after that translation, it
 // answers only for these and leaves the rest to it.
@@ -18,7 +16,3 @@ public:
                       const char* ADisambiguation = nullptr, int AN = -1) const override;
     bool isEmpty() const override { return false; }
 };
-
-// Qt's file dialog writes the files' dates in the system's format whatever
-// the program's language; this one writes them in the program's.
-void ShowDatesInProgramLanguage(QFileDialog& ADialog);
