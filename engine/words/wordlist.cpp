@@ -218,6 +218,10 @@ std::u16string_view TWordList::KeyOf(uint32_t AWord) const
 
 std::vector<TWord> TWordList::Words() &&
 {
+    // Without a removal the words are already the list to give: a copy
+    // would touch every word of a large list once more.
+    if (FIndex.Size() == FWords.size())
+        return std::move(FWords);
     std::vector<TWord> Result;
     Result.reserve(FIndex.Size());
     for (std::size_t I = 0; I < FWords.size(); ++I)
