@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,36 @@ uint64_t LetterPrefix(std::string_view ALetters)
     for (std::size_t I = 0; I < Letters; ++I)
         Prefix = Prefix << 5 | (I < ALetters.size() ? ALetters[I] - 'A' + 1u : 0u);
     return Prefix;
+}
+
+// Sorts AKeys by their Prefix, keys of equal prefix kept in their order: a
+// radix sort, twelve bits a pass, where comparing a hundred thousand words'
+// prefixes took most of the time of ranking them.
+template <typename TKey> void SortByPrefix(std::vector<TKey>& AKeys)
+{
+    constexpr int DigitBits = 12;
+    constexpr int Digits = 5; // the 60 bits of LetterPrefix
+    constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
+    const auto DigitOf = [](const TKey& AKey, int ADigit) {
+        return static_cast<std::size_t>(AKey.Prefix >> (ADigit * DigitBits)) & (Buckets - 1);
+    };
+    std::vector<std::array<uint32_t, Buckets>> Starts(Digits);
+    for (const TKey& Key : AKeys)
+        for (int D = 0; D < Digits; ++D)
+            ++Starts[D][DigitOf(Key, D)];
+    std::vector<TKey> Sorted(AKeys.size());
+    for (int D = 0; D < Digits; ++D) {
+        // Where every key has the same digit, as the last letters of short
+        // words do, the pass would move nothing.
+        if (Starts[D][DigitOf(AKeys.front(), D)] == AKeys.size())
+            continue;
+        uint32_t Start = 0;
+        for (uint32_t& Count : Starts[D])
+            Start += std::exchange(Count, Start);
+        for (const TKey& Key : AKeys)
+            Sorted[Starts[D][DigitOf(Key, D)]++] = Key;
+        AKeys.swap(Sorted);
+    }
 }
 
 // A name starts with a capital letter, accented or not ("Élite" too).
@@ -128,8 +159,8 @@ struct TLexicon::TKeptWords
         std::vector<TKey> Keys(Size());
         for (uint32_t W = 0; W < Keys.size(); ++W)
             Keys[W] = TKey{LetterPrefix(LettersOf(W)), W};
-        std::sort(Keys.begin(), Keys.end(),
-                  [](const TKey& A, const TKey& B) { return A.Prefix < B.Prefix; });
+        if (!Keys.empty())
+            SortByPrefix(Keys);
         // Only the few words that share a prefix need all their letters, and
         // then their spelling, compared.
         for (auto Run = Keys.begin(); Run != Keys.end();) {
