@@ -34,10 +34,11 @@ void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
 uint64_t LetterPrefix(std::string_view ALetters)
 {
     constexpr std::size_t Letters = 12;
+    const std::size_t Taken = std::min(ALetters.size(), Letters);
     uint64_t Prefix = 0;
-    for (std::size_t I = 0; I < Letters; ++I)
-        Prefix = Prefix << 5 | (I < ALetters.size() ? ALetters[I] - 'A' + 1u : 0u);
-    return Prefix;
+    for (std::size_t I = 0; I < Taken; ++I)
+        Prefix = Prefix << 5 | (ALetters[I] - 'A' + 1u);
+    return Prefix << 5 * (Letters - Taken);
 }
 
 // Sorts AKeys by their Prefix, keys of equal prefix kept in their order: a
