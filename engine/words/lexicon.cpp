@@ -23,9 +23,16 @@ void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
     const bool bAscii =
         std::all_of(AWord.begin(), AWord.end(), [](char16_t C) { return C < 0x80; });
     const std::u16string Normalized = bAscii ? std::u16string() : Normalize(AWord);
-    for (char16_t C : bAscii ? AWord : std::u16string_view(Normalized))
-        if (const char16_t L = FilterLetter(C); L != 0)
-            AOut.push_back(static_cast<char>(L));
+    const std::u16string_view Text = bAscii ? AWord : std::u16string_view(Normalized);
+    // Every unit is written and only a letter kept: no branch on the text.
+    std::size_t Length = AOut.size();
+    AOut.resize(Length + Text.size());
+    for (const char16_t C : Text) {
+        const char16_t L = FilterLetter(C);
+        AOut[Length] = static_cast<char>(L);
+        Length += L != 0;
+    }
+    AOut.resize(Length);
 }
 
 // The first twelve letters, five bits each, as one number that orders as
