@@ -43,10 +43,10 @@ inline bool CountsHold(const TLetters& ALetters)
 }
 
 // Bit I set when letter I occurs: most sets of counts that do not fit one
-// another are told apart by their masks alone.
-// Eight counts at a time, as indexing a large list asks for a mask per
-// word: a byte's high bit is set where its count is not zero, then the
-// eight high bits are gathered into one byte by a multiplication.
+// another are told apart by their masks alone. Indexing a large list asks
+// for a mask per word, so eight counts are taken at a time: a byte's high
+// bit is set where its count is not zero, then the eight high bits are
+// gathered into one byte by a multiplication.
 inline uint32_t MaskOf(const TLetterCounts& ACounts)
 {
     static_assert(std::endian::native == std::endian::little);
