@@ -93,28 +93,37 @@ double CpuMillisecondsSince(std::clock_t AStart)
 }
 
 // The same with the frequency list read and every word scored before the
-// index is built: the difference is what scoring adds to a word set.
+// index is built: the difference is what scoring adds to a word set. The
+// steps' own times say which of them a change of the reading should aim at.
 void BM_WordListReadScoreAndIndex(benchmark::State& State)
 {
     if (!HaveItalianList()) {
         State.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
         return;
     }
+    std::vector<double> ListReads;
     std::vector<double> Reads;
     std::vector<double> Scorings;
+    std::vector<double> Indexings;
     for (auto _ : State) {
+        const std::clock_t ListStart = std::clock();
         std::vector<TWord> Words = DefaultWordList(SystemWordListPath, "").Words();
+        ListReads.push_back(CpuMillisecondsSince(ListStart));
         const std::clock_t Start = std::clock();
         const TWordFrequencies Frequencies = TWordFrequencies::FromFile(ItalianFrequencies);
         Reads.push_back(CpuMillisecondsSince(Start));
         const std::clock_t ScoreStart = std::clock();
         ScoreWords(Words, Frequencies);
         Scorings.push_back(CpuMillisecondsSince(ScoreStart));
+        const std::clock_t IndexStart = std::clock();
         const TLexicon Lexicon(std::move(Words));
+        Indexings.push_back(CpuMillisecondsSince(IndexStart));
         benchmark::DoNotOptimize(Lexicon.WordCount());
     }
+    State.counters["list_read_cpu_ms"] = Percentile(ListReads, 0.5);
     State.counters["freq_read_cpu_ms"] = Percentile(Reads, 0.5);
     State.counters["score_cpu_ms"] = Percentile(Scorings, 0.5);
+    State.counters["index_cpu_ms"] = Percentile(Indexings, 0.5);
 }
 BENCHMARK(BM_WordListReadScoreAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -41,13 +43,24 @@ inline bool CountsHold(const TLetters& ALetters)
 }
 
 // Bit I set when letter I occurs: most sets of counts that do not fit one
-// another are told apart by their masks alone.
+// another are told apart by their masks alone. Indexing a large list asks
+// for a mask per word, so eight counts are taken at a time: a byte's high
+// bit is set where its count is not zero, then the eight high bits are
+// gathered into one byte by a multiplication.
 inline uint32_t MaskOf(const TLetterCounts& ACounts)
 {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr uint64_t HighBits = 0x8080808080808080u;
+    constexpr uint64_t Gather = 0x0102040810204080u;
     uint32_t Mask = 0;
-    for (int I = 0; I < LetterCount; ++I)
-        Mask |= static_cast<uint32_t>(ACounts[I] > 0) << I;
-    return Mask;
+    for (std::size_t Part = 0; Part < ACounts.size() / sizeof(uint64_t); ++Part) {
+        uint64_t Counts;
+        std::memcpy(&Counts, ACounts.data() + Part * sizeof Counts, sizeof Counts);
+        const uint64_t NonZero = (((Counts & Low7) + Low7) | Counts) & HighBits;
+        Mask |= static_cast<uint32_t>(((NonZero >> 7) * Gather) >> 56) << (8 * Part);
+    }
+    return Mask & ((1u << LetterCount) - 1);
 }
 
 // Whether APart takes no letter more often than AWhole holds it.

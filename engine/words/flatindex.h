@@ -26,9 +26,18 @@ inline uint64_t HashBytes(const void* AData, std::size_t ASize)
         std::memcpy(&Part, Bytes + I, sizeof Part);
         Mix(Part);
     }
-    if (I < ASize) {
+    // The bytes left over, as if copied into a zeroed word: from a key of
+    // eight bytes or more the last eight are read and the ones already
+    // mixed shifted out, which saves a call and a stall on every key.
+    if (I < ASize && ASize >= sizeof(uint64_t)) {
+        static_assert(std::endian::native == std::endian::little);
+        uint64_t Last;
+        std::memcpy(&Last, Bytes + ASize - sizeof Last, sizeof Last);
+        Mix(Last >> (8 * (sizeof Last - (ASize - I))));
+    } else if (I < ASize) {
         uint64_t Part = 0;
-        std::memcpy(&Part, Bytes + I, ASize - I);
+        for (std::size_t B = I; B < ASize; ++B)
+            Part |= uint64_t{Bytes[B]} << (8 * (B - I));
         Mix(Part);
     }
     // The low bits pick the slot, so the high ones must reach them.

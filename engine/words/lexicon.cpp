@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -22,9 +23,16 @@ void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
     const bool bAscii =
         std::all_of(AWord.begin(), AWord.end(), [](char16_t C) { return C < 0x80; });
     const std::u16string Normalized = bAscii ? std::u16string() : Normalize(AWord);
-    for (char16_t C : bAscii ? AWord : std::u16string_view(Normalized))
-        if (const char16_t L = FilterLetter(C); L != 0)
-            AOut.push_back(static_cast<char>(L));
+    const std::u16string_view Text = bAscii ? AWord : std::u16string_view(Normalized);
+    // Every unit is written and only a letter kept: no branch on the text.
+    std::size_t Length = AOut.size();
+    AOut.resize(Length + Text.size());
+    for (const char16_t C : Text) {
+        const char16_t L = FilterLetter(C);
+        AOut[Length] = static_cast<char>(L);
+        Length += L != 0;
+    }
+    AOut.resize(Length);
 }
 
 // The first twelve letters, five bits each, as one number that orders as
@@ -33,10 +41,41 @@ void AppendLettersOfWord(std::u16string_view AWord, std::string& AOut)
 uint64_t LetterPrefix(std::string_view ALetters)
 {
     constexpr std::size_t Letters = 12;
+    const std::size_t Taken = std::min(ALetters.size(), Letters);
     uint64_t Prefix = 0;
-    for (std::size_t I = 0; I < Letters; ++I)
-        Prefix = Prefix << 5 | (I < ALetters.size() ? ALetters[I] - 'A' + 1u : 0u);
-    return Prefix;
+    for (std::size_t I = 0; I < Taken; ++I)
+        Prefix = Prefix << 5 | (ALetters[I] - 'A' + 1u);
+    return Prefix << 5 * (Letters - Taken);
+}
+
+// Sorts AKeys by their Prefix, keys of equal prefix kept in their order: a
+// radix sort, twelve bits a pass, where comparing a hundred thousand words'
+// prefixes took most of the time of ranking them.
+template <typename TKey> void SortByPrefix(std::vector<TKey>& AKeys)
+{
+    constexpr int DigitBits = 12;
+    constexpr int Digits = 5; // the 60 bits of LetterPrefix
+    constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
+    const auto DigitOf = [](const TKey& AKey, int ADigit) {
+        return static_cast<std::size_t>(AKey.Prefix >> (ADigit * DigitBits)) & (Buckets - 1);
+    };
+    std::vector<std::array<uint32_t, Buckets>> Starts(Digits);
+    for (const TKey& Key : AKeys)
+        for (int D = 0; D < Digits; ++D)
+            ++Starts[D][DigitOf(Key, D)];
+    std::vector<TKey> Sorted(AKeys.size());
+    for (int D = 0; D < Digits; ++D) {
+        // Where every key has the same digit, as the last letters of short
+        // words do, the pass would move nothing.
+        if (Starts[D][DigitOf(AKeys.front(), D)] == AKeys.size())
+            continue;
+        uint32_t Start = 0;
+        for (uint32_t& Count : Starts[D])
+            Start += std::exchange(Count, Start);
+        for (const TKey& Key : AKeys)
+            Sorted[Starts[D][DigitOf(Key, D)]++] = Key;
+        AKeys.swap(Sorted);
+    }
 }
 
 // A name starts with a capital letter, accented or not ("Élite" too).
@@ -128,8 +167,8 @@ struct TLexicon::TKeptWords
         std::vector<TKey> Keys(Size());
         for (uint32_t W = 0; W < Keys.size(); ++W)
             Keys[W] = TKey{LetterPrefix(LettersOf(W)), W};
-        std::sort(Keys.begin(), Keys.end(),
-                  [](const TKey& A, const TKey& B) { return A.Prefix < B.Prefix; });
+        if (!Keys.empty())
+            SortByPrefix(Keys);
         // Only the few words that share a prefix need all their letters, and
         // then their spelling, compared.
         for (auto Run = Keys.begin(); Run != Keys.end();) {

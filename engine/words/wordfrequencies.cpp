@@ -7,6 +7,7 @@
 #include "letters/casefold.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,28 @@ uint64_t HashOf(std::u16string_view AKey)
     return HashBytes(AKey.data(), AKey.size() * sizeof(char16_t));
 }
 
+// The keys of a few words and their hashes, so that the table's slots for
+// all of them are fetched before the first lookup waits for its own. Each
+// key that needs folding has a buffer of its own, kept from one batch to
+// the next: a list has a hundred thousand words.
+struct TKeyBatch
+{
+    std::array<std::u16string, TFlatIndex::PrefetchBatch> Buffers;
+    std::array<TSpellingKey, TFlatIndex::PrefetchBatch> Keys;
+    std::array<uint64_t, TFlatIndex::PrefetchBatch> Hashes;
+    std::size_t Count = 0;
+
+    std::size_t Size() const { return Count; }
+    void Clear() { Count = 0; }
+    // Gives the hash of AWord's key.
+    uint64_t Push(std::u16string_view AWord)
+    {
+        Keys[Count] = SpellingKey(AWord, Buffers[Count]);
+        Hashes[Count] = HashOf(Keys[Count].Text);
+        return Hashes[Count++];
+    }
+};
+
 } // namespace
 
 TWordFrequencies TWordFrequencies::FromFile(const std::string& APath)
@@ -60,28 +83,36 @@ TWordFrequencies TWordFrequencies::FromText(std::u16string_view AText)
     // Roughly one word per eight code units.
     Result.FIndex.Reserve(AText.size() / 8);
     Result.FRecords.reserve(AText.size() + RecordHead * AText.size() / 8);
-    std::u16string Key;
+    TKeyBatch Batch;
     std::size_t Rank = 0;
+    const auto Apply = [&] {
+        for (std::size_t K = 0; K < Batch.Size(); ++K)
+            Result.Add(Batch.Keys[K].Text, Batch.Hashes[K], ++Rank);
+        Batch.Clear();
+    };
     while (!AText.empty()) {
         const std::size_t End = std::min(AText.find(u'\n'), AText.size());
         const std::u16string_view Word = TrimBlanks(AText.substr(0, End));
         AText.remove_prefix(std::min(End + 1, AText.size()));
         if (Word.empty())
             continue;
-        Result.Add(SpellingKey(Word, Key).Text, ++Rank);
+        Result.FIndex.Prefetch(Batch.Push(Word));
+        if (Batch.Size() == TFlatIndex::PrefetchBatch)
+            Apply();
     }
+    Apply();
     Result.FUnknown = ScoreOfRank(std::max<std::size_t>(Rank, 1)) - UnknownStep;
     return Result;
 }
 
-void TWordFrequencies::Add(std::u16string_view AKey, std::size_t ARank)
+void TWordFrequencies::Add(std::u16string_view AKey, uint64_t AHash, std::size_t ARank)
 {
     // No word is that long; a record could not say its length.
     if (AKey.size() > std::numeric_limits<char16_t>::max())
         return;
     const auto Record = static_cast<uint32_t>(FRecords.size());
     const bool bNew =
-        FIndex.Insert(HashOf(AKey), Record, [&](uint32_t AOther) { return KeyOf(AOther) == AKey; })
+        FIndex.Insert(AHash, Record, [&](uint32_t AOther) { return KeyOf(AOther) == AKey; })
             .second;
     if (!bNew)
         return;
@@ -104,7 +135,13 @@ TWordScore TWordFrequencies::ScoreOf(std::u16string_view AWord) const
 
 TWordScore TWordFrequencies::ScoreOfKey(std::u16string_view AKey, bool bApostrophe) const
 {
-    if (const std::optional<TWordScore> Listed = ListedScore(AKey))
+    return ScoreOfKey(AKey, HashOf(AKey), bApostrophe);
+}
+
+TWordScore TWordFrequencies::ScoreOfKey(std::u16string_view AKey, uint64_t AHash,
+                                        bool bApostrophe) const
+{
+    if (const std::optional<TWordScore> Listed = ListedScore(AKey, AHash))
         return *Listed;
     // The lists were cut to words of two letters or more.
     if (AKey.size() == 1)
@@ -125,8 +162,14 @@ TWordScore TWordFrequencies::ScoreOfKey(std::u16string_view AKey, bool bApostrop
 
 std::optional<TWordScore> TWordFrequencies::ListedScore(std::u16string_view AKey) const
 {
+    return ListedScore(AKey, HashOf(AKey));
+}
+
+std::optional<TWordScore> TWordFrequencies::ListedScore(std::u16string_view AKey,
+                                                        uint64_t AHash) const
+{
     const std::optional<uint32_t> Record =
-        FIndex.Find(HashOf(AKey), [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
+        FIndex.Find(AHash, [&](uint32_t AOther) { return KeyOf(AOther) == AKey; });
     if (!Record)
         return std::nullopt;
     return ScoreAt(*Record);
@@ -145,13 +188,19 @@ TWordScore TWordFrequencies::ScoreAt(uint32_t ARecord) const
 void ScoreWords(std::vector<TWord>& AWords, const TWordFrequencies& AFrequencies)
 {
     const TWordScore Personal = TWordFrequencies::ScoreOfRank(PersonalWordRank);
-    // One buffer for every key that needs one: a list has a hundred
-    // thousand words.
-    std::u16string Buffer;
-    for (TWord& Word : AWords) {
-        const TSpellingKey Key = SpellingKey(Word.Text, Buffer);
-        Word.Score = AFrequencies.ScoreOfKey(Key.Text, Key.bApostrophe);
-        if (Word.bPersonal)
-            Word.Score = std::max(Word.Score, Personal);
+    TKeyBatch Batch;
+    for (std::size_t First = 0; First < AWords.size(); First += TFlatIndex::PrefetchBatch) {
+        const std::size_t Last = std::min(First + TFlatIndex::PrefetchBatch, AWords.size());
+        for (std::size_t W = First; W < Last; ++W)
+            AFrequencies.FIndex.Prefetch(Batch.Push(AWords[W].Text));
+        for (std::size_t W = First; W < Last; ++W) {
+            const std::size_t K = W - First;
+            TWord& Word = AWords[W];
+            Word.Score = AFrequencies.ScoreOfKey(Batch.Keys[K].Text, Batch.Hashes[K],
+                                                 Batch.Keys[K].bApostrophe);
+            if (Word.bPersonal)
+                Word.Score = std::max(Word.Score, Personal);
+        }
+        Batch.Clear();
     }
 }

@@ -47,12 +47,16 @@ private:
     // A record's length and score, before its spelling.
     static constexpr std::size_t RecordHead = 2;
 
-    // Adds the word spelt AKey at ARank unless it is there already.
-    void Add(std::u16string_view AKey, std::size_t ARank);
+    // Adds the word spelt AKey, whose hash is AHash, at ARank unless it is
+    // there already.
+    void Add(std::u16string_view AKey, uint64_t AHash, std::size_t ARank);
     // AKey is a spelling as SpellingKey gives it; bApostrophe tells
-    // whether it holds one, which only an elision needs looked for.
+    // whether it holds one, which only an elision needs looked for. AHash,
+    // where given, is AKey's hash, already worked out to fetch its slot.
     TWordScore ScoreOfKey(std::u16string_view AKey, bool bApostrophe) const;
+    TWordScore ScoreOfKey(std::u16string_view AKey, uint64_t AHash, bool bApostrophe) const;
     std::optional<TWordScore> ListedScore(std::u16string_view AKey) const;
+    std::optional<TWordScore> ListedScore(std::u16string_view AKey, uint64_t AHash) const;
     std::u16string_view KeyOf(uint32_t ARecord) const;
     TWordScore ScoreAt(uint32_t ARecord) const;
 

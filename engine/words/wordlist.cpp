@@ -219,10 +219,23 @@ std::u16string_view TWordList::KeyOf(uint32_t AWord) const
 std::vector<TWord> TWordList::Words() &&
 {
     std::vector<TWord> Result;
-    Result.reserve(FIndex.Size());
-    for (std::size_t I = 0; I < FWords.size(); ++I)
-        if (!FRemoved[I])
-            Result.push_back(std::move(FWords[I]));
+    // Without a removal the words are already the list to give: a copy
+    // would touch every word of a large list once more.
+    if (FIndex.Size() == FWords.size()) {
+        Result = std::move(FWords);
+    } else {
+        Result.reserve(FIndex.Size());
+        for (std::size_t I = 0; I < FWords.size(); ++I)
+            if (!FRemoved[I])
+                Result.push_back(std::move(FWords[I]));
+    }
+    // The words are gone: the list left holds none, rather than an index of
+    // words no longer there. The lines dropped were still read.
+    FWords.clear();
+    FRemoved.clear();
+    FFolded.clear();
+    FFoldedStarts.assign(1, 0);
+    FIndex = TFlatIndex();
     return Result;
 }
 

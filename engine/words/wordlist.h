@@ -48,7 +48,8 @@ public:
 
     // In the order the words were first given.
     std::vector<TWord> Words() const&;
-    // The same, taking the words out of a list no longer needed.
+    // The same, taking the words out of a list no longer needed, which is
+    // left empty.
     std::vector<TWord> Words() &&;
     std::size_t Size() const { return FIndex.Size(); }
     // The lines left out for holding control characters.

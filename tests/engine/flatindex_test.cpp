@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/flatindex.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -86,5 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
                     // Equal low bits, so equal tags in every table, with other high bits.
                     THashCase{"equal_tags", [](uint32_t K) { return uint64_t{K} << 32 | 3; }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Keys of every length up to three words, taken from the middle of a
+// buffer: each byte of a key changes its hash, a byte beside it does not,
+// however the last few bytes are read.
+TEST(HashBytesTest, EveryByteOfTheKeyCountsAndNoOther)
+{
+    constexpr std::size_t Before = 8;
+    for (std::size_t Size = 1; Size <= 24; ++Size) {
+        std::array<unsigned char, 48> Buffer{};
+        for (std::size_t B = 0; B < Buffer.size(); ++B)
+            Buffer[B] = static_cast<unsigned char>(B + 1);
+        const unsigned char* Key = Buffer.data() + Before;
+        const uint64_t Hash = HashBytes(Key, Size);
+        for (std::size_t B = 0; B < Buffer.size(); ++B) {
+            const unsigned char Was = Buffer[B];
+            Buffer[B] ^= 0x5A;
+            const bool bInKey = B >= Before && B < Before + Size;
+            EXPECT_EQ(HashBytes(Key, Size) != Hash, bInKey) << "size " << Size << ", byte " << B;
+            Buffer[B] = Was;
+        }
+        // A zero byte more is another key, though its last word reads the same.
+        Buffer[Before + Size] = 0;
+        EXPECT_NE(HashBytes(Key, Size + 1), Hash) << "size " << Size;
+    }
+}
 
 } // namespace

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "letters/lettercounts.h"
 #include "letters/normalize.h"
 #include "letters/tally.h"
 
@@ -52,6 +53,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitsTest,
                                          TFitCase{u"CASA", u"ACS", false},
                                          TFitCase{u"Z", u"ABCDEFGHIJKLMNOPQRSTUVWXY", false},
                                          TFitCase{u"AZ", u"ZZAA", true}));
+
+// Counts with their high bit set, at the first and last letter of each
+// group of eight, are the ones a mask worked out eight at a time could miss.
+struct TMaskCase
+{
+    const char* Name;
+    std::vector<std::pair<int, uint8_t>> Counts;
+    uint32_t Mask;
+
+    friend void PrintTo(const TMaskCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class MaskOfTest : public testing::TestWithParam<TMaskCase>
+{
+};
+
+TEST_P(MaskOfTest, MarksTheLettersCounted)
+{
+    TLetterCounts Counts{};
+    for (const auto& [Letter, Count] : GetParam().Counts)
+        Counts[Letter] = Count;
+    EXPECT_EQ(MaskOf(Counts), GetParam().Mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskOfTest,
+    testing::Values(TMaskCase{"none", {}, 0},
+                    TMaskCase{"one_a", {{0, 1}}, 1},
+                    TMaskCase{"full_z", {{25, 255}}, 1u << 25},
+                    TMaskCase{"high_counts_at_group_edges",
+                              {{7, 128}, {8, 127}, {15, 255}, {16, 1}, {23, 129}, {24, 200}},
+                              1u << 7 | 1u << 8 | 1u << 15 | 1u << 16 | 1u << 23 | 1u << 24},
+                    TMaskCase{"every_letter",
+                              {{0, 1},   {1, 2},   {2, 3},   {3, 127}, {4, 128}, {5, 255}, {6, 4},
+                               {7, 5},   {8, 6},   {9, 7},   {10, 8},  {11, 9},  {12, 10}, {13, 11},
+                               {14, 12}, {15, 13}, {16, 14}, {17, 15}, {18, 16}, {19, 17}, {20, 18},
+                               {21, 19}, {22, 20}, {23, 21}, {24, 22}, {25, 23}},
+                              (1u << LetterCount) - 1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(FitsTest, NegativeFreeCountsFitNothingOfThatLetter)
 {

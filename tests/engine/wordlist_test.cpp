@@ -70,12 +70,18 @@ TEST(WordListTest, PersonalListAddsRemovesAndRanksWords)
 }
 
 // Taking the words out must skip the removed ones and keep the flags, as
-// copying them does.
-TEST(WordListTest, WordsTakenOutMatchTheCopy)
+// copying them does, with or without a personal list that removes some.
+// The list left behind holds no word and takes new ones as an empty list.
+class WordsTakenOutTest : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(WordsTakenOutTest, MatchTheCopyAndLeaveAnEmptyList)
 {
     TWordList List;
     List.AddListFile(ItalianCrLf);
-    List.AddPersonalFile(WordsDir + "/personali.txt");
+    if (*GetParam() != '\0')
+        List.AddPersonalFile(WordsDir + "/" + GetParam());
     const std::vector<TWord> Copied = List.Words();
     const std::vector<TWord> Taken = std::move(List).Words();
     ASSERT_EQ(Taken.size(), Copied.size());
@@ -83,7 +89,12 @@ TEST(WordListTest, WordsTakenOutMatchTheCopy)
         EXPECT_EQ(Taken[I].Text, Copied[I].Text);
         EXPECT_EQ(Taken[I].bPersonal, Copied[I].bPersonal);
     }
+    EXPECT_EQ(List.Size(), 0u);
+    List.Add(Copied.front().Text, false);
+    EXPECT_EQ(Texts(List), std::vector<std::u16string>{Copied.front().Text});
 }
+
+INSTANTIATE_TEST_SUITE_P(PersonalLists, WordsTakenOutTest, testing::Values("personali.txt", ""));
 
 // What a list of ASCII words should hold, found the plain way: a search
 // through every word kept so far.
