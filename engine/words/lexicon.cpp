@@ -156,6 +156,12 @@ TLexicon::TLexicon(std::vector<TWord> AWords)
     PlaceWords(AWords, Kept);
 }
 
+TLexicon::TLexicon(std::span<const TEntry> AEntries, std::span<const TEntryWord> AWords,
+                   std::u16string_view AText, std::shared_ptr<const void> AKeeper)
+    : FEntries(AEntries), FWords(AWords), FText(std::span<const char16_t>(AText)),
+      FKeeper(std::move(AKeeper))
+{}
+
 std::optional<TLetterCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
 {
     // No count of a word this short can overflow. Each letter adds its row
@@ -230,11 +236,19 @@ void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
         First += FEntries[E].WordCount;
     }
     FWords.resize(AKept.Size());
+    std::size_t TextLength = 0;
+    for (std::size_t W = 0; W < AKept.Size(); ++W)
+        TextLength += AWords[AKept.Positions[W]].Text.size();
+    FText.reserve(TextLength);
     for (std::size_t W = 0; W < AKept.Size(); ++W) {
-        TWord& Word = AWords[AKept.Positions[W]];
-        const bool bName = IsName(Word.Text);
-        FWords[Next[AKept.Entries[W]]++] =
-            TEntryWord{std::move(Word.Text), Word.bPersonal, bName, Word.Score, RankOf[W]};
+        const TWord& Word = AWords[AKept.Positions[W]];
+        FWords[Next[AKept.Entries[W]]++] = TEntryWord{static_cast<uint32_t>(FText.size()),
+                                                      static_cast<uint32_t>(Word.Text.size()),
+                                                      Word.Score,
+                                                      RankOf[W],
+                                                      Word.bPersonal,
+                                                      IsName(Word.Text)};
+        FText.append(Word.Text.begin(), Word.Text.end());
     }
 }
 
@@ -249,6 +263,19 @@ TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
     for (uint32_t E = 0; E < All.size(); ++E)
         All[E] = E;
     return FindAmong(All, AQuery);
+}
+
+TLetters TLexicon::LetterTotals() const
+{
+    std::array<std::size_t, LetterCount> Totals{};
+    for (const TEntry& Entry : FEntries)
+        for (int L = 0; L < LetterCount; ++L)
+            Totals[L] += std::size_t{Entry.Counts[L]} * Entry.WordCount;
+    TLetters Letters;
+    for (int L = 0; L < LetterCount; ++L)
+        Letters[static_cast<char16_t>(u'A' + L)] = static_cast<int32_t>(
+            std::min<std::size_t>(Totals[L], std::numeric_limits<int32_t>::max()));
+    return Letters;
 }
 
 uint32_t TLexicon::LettersUsable(const TLetters& ARemainder) const
@@ -323,7 +350,8 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
             Scarcity += Entry.Counts[I] * Weight[I];
         for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W)
             Ranked.push_back(TRanked{W, UsefulnessOf(FWords[W].Score, Entry.Length), Entry.Length,
-                                     Scarcity, FWords[W].bPersonal, FWords[W].AlphabeticalRank});
+                                     Scarcity, FWords[W].bPersonal != 0,
+                                     FWords[W].AlphabeticalRank});
     }
     Matches.Count = Ranked.size();
 
@@ -359,7 +387,7 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
     }
     Matches.Words.reserve(Shown);
     for (std::size_t I = 0; I < Shown; ++I)
-        Matches.Words.push_back(FWords[Ranked[I].Word].Text);
+        Matches.Words.emplace_back(TextOf(FWords[Ranked[I].Word]));
     return Matches;
 }
 
