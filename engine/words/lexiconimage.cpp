@@ -3,8 +3,10 @@
 
 #include "files/checksum.h"
 #include "files/mappedfile.h"
+#include "letters/lettercounts.h"
 #include "words/lexicon.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -127,9 +129,20 @@ std::shared_ptr<const TLexicon> TLexiconImage::Read(std::shared_ptr<const TMappe
     const auto Text = ItemsAt<char16_t>(Bytes, Header.Text, Body);
     if (!Key || !Entries || !Words || !Text || std::string_view(Key->data(), Key->size()) != AKey)
         return nullptr;
-    for (const TLexicon::TEntry& Entry : *Entries)
-        if (Entry.FirstWord > Words->size() || Entry.WordCount > Words->size() - Entry.FirstWord)
-            return nullptr;
+    // What the search counts on of an entry, which it indexes and divides
+    // by: letters A to Z only, as many as its length says, at least one,
+    // the mask of those letters, and words that lie within the lexicon.
+    const auto EntryIsSound = [&Words](const TLexicon::TEntry& AEntry) {
+        for (std::size_t I = LetterCount; I < AEntry.Counts.size(); ++I)
+            if (AEntry.Counts[I] != 0)
+                return false;
+        return AEntry.Length > 0 && AEntry.Length == CountsTotal(AEntry.Counts) &&
+               AEntry.Mask == MaskOf(AEntry.Counts) && AEntry.WordCount > 0 &&
+               AEntry.FirstWord <= Words->size() &&
+               AEntry.WordCount <= Words->size() - AEntry.FirstWord;
+    };
+    if (!std::all_of(Entries->begin(), Entries->end(), EntryIsSound))
+        return nullptr;
     for (const TLexicon::TEntryWord& Word : *Words)
         if (Word.TextStart > Text->size() || Word.TextLength > Text->size() - Word.TextStart)
             return nullptr;

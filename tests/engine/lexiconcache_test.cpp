@@ -217,6 +217,19 @@ void ForgeWord(const std::string& AFile)
     });
 }
 
+// Sets the 32-bit field AField of the first item of the array whose place
+// the header gives at AOffsetField: a file that passes every check but the
+// soundness of what it holds.
+void SetItemField(const std::string& AFile, std::size_t AOffsetField, std::size_t AField,
+                  uint32_t AValue)
+{
+    EditKeepingChecksum(AFile, [&](std::string& ABytes) {
+        uint64_t Offset;
+        std::memcpy(&Offset, ABytes.data() + AOffsetField, sizeof Offset);
+        std::memcpy(ABytes.data() + Offset + AField, &AValue, sizeof AValue);
+    });
+}
+
 class DamagedLexiconCacheTest : public LexiconCacheTest,
                                 public testing::WithParamInterface<TDamageCase>
 {
@@ -227,12 +240,20 @@ TEST_P(DamagedLexiconCacheTest, IsIgnoredAndBuiltAgain)
     Load();
     if (!GetParam().Damage(CacheFile()))
         GTEST_SKIP() << "needs root";
+    const std::string Damaged = S_ISREG(StatOf(CacheFile()).st_mode) ? ReadBytes(CacheFile()) : "";
     EXPECT_EQ(AnswersOf(Load()), Expected());
+    EXPECT_NE(ReadBytes(CacheFile()), Damaged) << "the file was kept";
     ExpectSoundCache();
 }
 
-constexpr std::size_t LayoutField = 12;
 constexpr std::size_t ByteOrderField = 8;
+constexpr std::size_t LayoutField = 12;
+// Where the header gives the entries and the words, and fields of each.
+constexpr std::size_t EntriesField = 56;
+constexpr std::size_t WordsField = 72;
+constexpr std::size_t EntryLengthField = 36;
+constexpr std::size_t EntryWordCountField = 44;
+constexpr std::size_t WordLengthField = 4;
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedLexiconCacheTest,
@@ -279,6 +300,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TDamageCase{"OtherByteOrder",
                                 [](const std::string& F) {
                                     SetHeaderField(F, ByteOrderField, 0x04030201);
+                                    return true;
+                                }},
+                    TDamageCase{"EntryLongerThanItsLetters",
+                                [](const std::string& F) {
+                                    SetItemField(F, EntriesField, EntryLengthField, 99);
+                                    return true;
+                                }},
+                    TDamageCase{"EntryWithWordsBeyondTheEnd",
+                                [](const std::string& F) {
+                                    SetItemField(F, EntriesField, EntryWordCountField, 1'000'000);
+                                    return true;
+                                }},
+                    TDamageCase{"WordBeyondTheText",
+                                [](const std::string& F) {
+                                    SetItemField(F, WordsField, WordLengthField, 1'000'000);
                                     return true;
                                 }},
                     TDamageCase{"SomeoneElses",
