@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -71,6 +72,34 @@ std::optional<std::span<const T>> ItemsAt(std::span<const std::byte> AFile,
                               ASection.Count);
 }
 
+// Eight counts at once, as a number whose low byte is the first: checking
+// a large lexicon's entries one byte at a time took longer than the
+// checksum of the whole file.
+uint64_t EightCounts(const uint8_t* ACounts)
+{
+    uint64_t Value = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(&Value, ACounts, sizeof Value);
+    else
+        for (int I = 7; I >= 0; --I)
+            Value = Value << 8 | ACounts[I];
+    return Value;
+}
+
+uint32_t SumOfBytes(uint64_t AValue)
+{
+    const uint64_t Pairs = (AValue & 0x00FF00FF00FF00FFu) + (AValue >> 8 & 0x00FF00FF00FF00FFu);
+    return static_cast<uint32_t>(Pairs * 0x0001000100010001u >> 48);
+}
+
+// Bit I set when byte I is not zero.
+uint32_t NonZeroBytes(uint64_t AValue)
+{
+    const uint64_t High =
+        (AValue | ((AValue & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu)) & 0x8080808080808080u;
+    return static_cast<uint32_t>((High >> 7) * 0x0102040810204080u >> 56);
+}
+
 THeader ExpectedHeader()
 {
     THeader Header{};
@@ -132,12 +161,17 @@ std::shared_ptr<const TLexicon> TLexiconImage::Read(std::shared_ptr<const TMappe
     // What the search counts on of an entry, which it indexes and divides
     // by: letters A to Z only, as many as its length says, at least one,
     // the mask of those letters, and words that lie within the lexicon.
+    static_assert(std::tuple_size_v<TLetterCounts> == 32);
     const auto EntryIsSound = [&Words](const TLexicon::TEntry& AEntry) {
-        for (std::size_t I = LetterCount; I < AEntry.Counts.size(); ++I)
-            if (AEntry.Counts[I] != 0)
-                return false;
-        return AEntry.Length > 0 && AEntry.Length == CountsTotal(AEntry.Counts) &&
-               AEntry.Mask == MaskOf(AEntry.Counts) && AEntry.WordCount > 0 &&
+        uint32_t Total = 0;
+        uint32_t Mask = 0;
+        for (int Part = 0; Part < 4; ++Part) {
+            const uint64_t Counts = EightCounts(AEntry.Counts.data() + 8 * Part);
+            Total += SumOfBytes(Counts);
+            Mask |= NonZeroBytes(Counts) << 8 * Part;
+        }
+        return Mask >> LetterCount == 0 && AEntry.Mask == Mask && AEntry.Length > 0 &&
+               AEntry.Length == Total && AEntry.WordCount > 0 &&
                AEntry.FirstWord <= Words->size() &&
                AEntry.WordCount <= Words->size() - AEntry.FirstWord;
     };
