@@ -242,12 +242,15 @@ void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
     FText.reserve(TextLength);
     for (std::size_t W = 0; W < AKept.Size(); ++W) {
         const TWord& Word = AWords[AKept.Positions[W]];
-        FWords[Next[AKept.Entries[W]]++] = TEntryWord{static_cast<uint32_t>(FText.size()),
-                                                      static_cast<uint32_t>(Word.Text.size()),
-                                                      Word.Score,
-                                                      RankOf[W],
-                                                      Word.bPersonal,
-                                                      IsName(Word.Text)};
+        // Field by field, so that the padding stays as resize zeroed it and
+        // a cache file of the lexicon holds no stray bytes.
+        TEntryWord& Placed = FWords[Next[AKept.Entries[W]]++];
+        Placed.TextStart = static_cast<uint32_t>(FText.size());
+        Placed.TextLength = static_cast<uint32_t>(Word.Text.size());
+        Placed.Score = Word.Score;
+        Placed.AlphabeticalRank = RankOf[W];
+        Placed.bPersonal = Word.bPersonal;
+        Placed.bName = IsName(Word.Text);
         FText.append(Word.Text.begin(), Word.Text.end());
     }
 }
