@@ -373,15 +373,54 @@ TEST_F(LexiconCacheTest, ANonRegularFileInItsPlaceIsReplaced)
     ExpectSoundCache();
 }
 
-TEST_F(LexiconCacheTest, AFolderOthersMayWriteToIsNeitherReadNorWritten)
+// Ways the cache folder is not safely the user's own; false when this one
+// cannot be made here.
+struct TUnsafeFolderCase
+{
+    const char* Name;
+    std::function<bool(const std::string& AFolder)> Spoil;
+
+    friend void PrintTo(const TUnsafeFolderCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class UnsafeLexiconCacheFolderTest : public LexiconCacheTest,
+                                     public testing::WithParamInterface<TUnsafeFolderCase>
+{
+};
+
+// A sound file there that reads otherwise shows whether it was read.
+TEST_P(UnsafeLexiconCacheFolderTest, IsNeitherReadNorWritten)
 {
     Load();
     ForgeWord(CacheFile());
     const struct stat Before = StatOf(CacheFile());
-    ASSERT_EQ(::chmod(Cache.c_str(), 0777), 0);
+    if (!GetParam().Spoil(Cache))
+        GTEST_SKIP() << "needs root";
     EXPECT_EQ(AnswersOf(Load()), Expected());
     EXPECT_FALSE(Rewritten(Before));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnsafeLexiconCacheFolderTest,
+    testing::Values(
+        TUnsafeFolderCase{"GroupWritable",
+                          [](const std::string& F) { return ::chmod(F.c_str(), 0770) == 0; }},
+        TUnsafeFolderCase{"OthersWritable",
+                          [](const std::string& F) { return ::chmod(F.c_str(), 0707) == 0; }},
+        TUnsafeFolderCase{"SomeoneElses",
+                          [](const std::string& F) {
+                              return ::geteuid() == 0 &&
+                                     ::chown(F.c_str(), OrdinaryUid, OrdinaryGid) == 0;
+                          }},
+        TUnsafeFolderCase{"Symlink",
+                          [](const std::string& F) {
+                              // Its files stay where they are: the link's
+                              // target is the folder as it was.
+                              std::filesystem::rename(F, F + ".real");
+                              std::filesystem::create_directory_symlink(F + ".real", F);
+                              return true;
+                          }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 // Changes to the sources after the cache was written.
 struct TChangeCase
