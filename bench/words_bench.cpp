@@ -2,13 +2,15 @@
 // Words that fit: the Italian list read and indexed, with and without its
 // words scored by frequency, the words of a remainder found and ranked at
 // every keystroke, how many of the first words for some proverbs are
-// common ones, and one `an -w` on the same sentences for comparison.
+// common ones, and one `an -w` on the same sentences for comparison; the
+// lexicon mapped from a warm cache beside the same built from the list.
 #include "attempts/anagramengine.h"
 #include "files/filereading.h"
 #include "files/textencoding.h"
 #include "letters/blanks.h"
 #include "letters/casefold.h"
 #include "words/lexicon.h"
+#include "words/lexiconcache.h"
 #include "process.h"
 #include "letters/tally.h"
 #include "words/wordfrequencies.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -126,6 +129,46 @@ void BM_WordListReadScoreAndIndex(benchmark::State& State)
     State.counters["index_cpu_ms"] = Percentile(Indexings, 0.5);
 }
 BENCHMARK(BM_WordListReadScoreAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The program's own Italian word set as every start gets it: built (read,
+// scored, indexed) with Arg 0, mapped from a warm cache with Arg 1, which
+// still reads the list and the frequencies to check that they are the ones
+// cached. first_find_ms is one search of every word afterwards: a mapped
+// lexicon pays its page faults there.
+void BM_LexiconLoad(benchmark::State& State)
+{
+    if (!HaveItalianList()) {
+        State.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
+        return;
+    }
+    const bool bCached = State.range(0) == 1;
+    const TLexiconSources Sources =
+        TLexiconSources::OwnWordSet(SystemWordListPath, "", TLanguage::lgItalian);
+    const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                         ("verbanto-bench-cache-" + std::to_string(::getpid()));
+    if (bCached)
+        LoadLexicon(Sources, Folder.string());
+    std::vector<double> FirstFinds;
+    std::size_t Words = 0;
+    for (auto _ : State) {
+        const std::shared_ptr<const TLexicon> Lexicon =
+            bCached ? LoadLexicon(Sources, Folder.string()) : BuildLexicon(Sources);
+        State.PauseTiming();
+        const TClock::time_point Start = TClock::now();
+        TWordQuery Query;
+        Query.Remainder = TallyOf(Sentence(50));
+        Query.Limit = 20;
+        benchmark::DoNotOptimize(Lexicon->Find(Query).Count);
+        FirstFinds.push_back(MillisecondsSince(Start));
+        Words = Lexicon->WordCount();
+        State.ResumeTiming();
+    }
+    std::filesystem::remove_all(Folder);
+    State.SetLabel(bCached ? "warm cache" : "built");
+    State.counters["words"] = static_cast<double>(Words);
+    State.counters["first_find_ms"] = Percentile(FirstFinds, 0.5);
+}
+BENCHMARK(BM_LexiconLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Not a time: the share of the panel's first 20 words, in its default
 // order, that are among the 20,000 commonest Italian words, on proverbs

@@ -14,6 +14,7 @@
 #include "settings/settingsfolder.h"
 #include "words/language.h"
 #include "words/lexicon.h"
+#include "words/lexiconcache.h"
 #include "words/wordlist.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ struct TArguments
     std::u16string Contain;
     std::chrono::milliseconds Timeout{0};
     bool bNoNames = false;
+    bool bNoCache = false;
     std::vector<std::u16string> Texts; // the sentence, then the attempt if given
 };
 
@@ -168,6 +170,8 @@ const TOption Options[] = {
      }},
     {"--no-names", false,
      [](std::string_view, const std::string&, TArguments& A) { A.bNoNames = true; }},
+    {"--no-cache", false,
+     [](std::string_view, const std::string&, TArguments& A) { A.bNoCache = true; }},
 };
 
 // The option AName when the command accepts it.
@@ -340,17 +344,14 @@ void RunConvert(const std::vector<std::string>& AArgs, std::istream&, std::ostre
     Engine.Save(AArgs[2]);
 }
 
-// The words of the lists given, else of the program's own word set, in the
-// language given, else the settings' one; it holds for named lists too.
-TWordList WordListFor(const TArguments& AArguments, TLanguage ALanguage)
+// The lists given, else the program's own word set, in the language given,
+// else the settings' one; it holds for named lists too.
+TLexiconSources SourcesFor(const TArguments& AArguments, TLanguage ALanguage)
 {
     if (AArguments.Dictionaries.empty())
-        return DefaultWordList(ConfiguredWordListPath(ALanguage, TellRestored),
-                               PersonalWordListPath(), ALanguage);
-    TWordList List;
-    for (const std::string& Path : AArguments.Dictionaries)
-        List.AddListFile(Path);
-    return List;
+        return TLexiconSources::OwnWordSet(ConfiguredWordListPath(ALanguage, TellRestored),
+                                           PersonalWordListPath(), ALanguage);
+    return TLexiconSources::NamedLists(AArguments.Dictionaries, ALanguage);
 }
 
 // The largest of the lists given, else the program's own list: the one to
@@ -368,15 +369,15 @@ std::string LargestListOf(const TArguments& AArguments, TLanguage ALanguage)
         [&](const std::string& A, const std::string& B) { return SizeOf(A) < SizeOf(B); });
 }
 
-// The words of the list, ranked with the language's frequencies.
+// The words of the list, ranked with the language's frequencies, from the
+// cache when it holds them.
 std::shared_ptr<const TLexicon> LexiconFor(const TArguments& AArguments)
 {
     const TLanguage Language =
         AArguments.Language ? *AArguments.Language : ConfiguredLanguage(TellRestored);
     try {
-        std::vector<TWord> Words = WordListFor(AArguments, Language).Words();
-        ScoreWordsIn(Language, Words);
-        return std::make_shared<const TLexicon>(std::move(Words));
+        return LoadLexicon(SourcesFor(AArguments, Language),
+                           AArguments.bNoCache ? std::string() : DefaultLexiconCacheFolder());
     } catch (const std::bad_alloc&) {
         throw EListMemoryError(LargestListOf(AArguments, Language));
     }
@@ -420,8 +421,8 @@ void RunWords(const std::vector<std::string>& AArgs, std::istream& In, std::ostr
     TArguments Defaults;
     Defaults.Limit = 200;
     const TArguments Arguments = ParsedArguments(
-        AArgs, 1, {"--dictionary", "--language", "--limit", "--sort", "--each-line"}, true,
-        Defaults);
+        AArgs, 1, {"--dictionary", "--language", "--limit", "--sort", "--each-line", "--no-cache"},
+        true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > (Arguments.bEachLine ? 1u : 2u))
         throw EUsage(Arguments.bEachLine ? "words --each-line takes a SENTENCE"
                                          : "words takes a SENTENCE and an optional ATTEMPT");
@@ -524,7 +525,7 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
     const TArguments Arguments = ParsedArguments(
         AArgs, 1,
         {"--dictionary", "--language", "--limit", "--max-words", "--min-length", "--contain",
-         "--timeout-ms", "--no-names"},
+         "--timeout-ms", "--no-names", "--no-cache"},
         true, Defaults);
     if (Arguments.Texts.empty() || Arguments.Texts.size() > 2)
         throw EUsage("anagrams takes a SENTENCE and an optional ATTEMPT");
@@ -587,7 +588,7 @@ const TCommand Commands[] = {
     {"words",
      "words [--dictionary FILE]... [--language it|en] [--limit N]\n"
      "      [--sort useful|length|alphabetical] [--each-line]\n"
-     "      SENTENCE [ATTEMPT]",
+     "      [--no-cache] SENTENCE [ATTEMPT]",
      "print, as one JSON object, how many words fit the\n"
      "letters still free, the best of them (200, or N;\n"
      "0 for all) and the percent of vowels among those\n"
@@ -603,12 +604,16 @@ const TCommand Commands[] = {
      "o. Acronyms (entries that begin with two capitals:\n"
      "CD, ABCs) are left out of every list but\n"
      "parole.txt. --each-line reads one ATTEMPT per line\n"
-     "of standard input and prints one object per line",
+     "of standard input and prints one object per line.\n"
+     "The indexed words are cached in\n"
+     "~/.cache/verbanto ($XDG_CACHE_HOME/verbanto);\n"
+     "--no-cache reads and indexes the lists anew\n"
+     "and leaves the cache alone",
      RunWords},
     {"anagrams",
      "anagrams [--dictionary FILE]... [--language it|en]\n"
      "         [--max-words N] [--min-length N] [--contain TEXT] [--no-names]\n"
-     "         [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]",
+     "         [--limit N] [--timeout-ms N] [--no-cache] SENTENCE [ATTEMPT]",
      "print the anagrams of the letters still free,\n"
      "one JSON object {\"words\": [...]} per line, the\n"
      "words as for words, with \"also\": [[...], ...] the\n"
@@ -620,7 +625,7 @@ const TCommand Commands[] = {
      "--max-words counts the words found, --min-length\n"
      "their letters; --contain puts TEXT's words first\n"
      "in every result; --no-names leaves out the words\n"
-     "spelt with a capital",
+     "spelt with a capital; --no-cache as for words",
      RunAnagrams},
     {"--help", "--help", "print this text", RunHelp},
     {"-h", "", "", RunHelp},

@@ -195,7 +195,7 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     std::sort(Example.begin(), Example.end());
     TFinishability Answer{TFinishable::Yes, {}};
     for (const uint32_t Entry : Example)
-        Answer.Example.push_back(Entries.Word(Entry, 0));
+        Answer.Example.emplace_back(Entries.Word(Entry, 0));
     if (std::optional<TAnagramWords> Best = BestExample(ARemainder, ABudget, Start, AStop))
         Answer.Example = std::move(*Best);
     return Answer;

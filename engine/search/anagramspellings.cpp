@@ -45,7 +45,8 @@ TAnagramResult TAnagramSpellings::Spell(std::span<const uint32_t> AEntries,
         std::size_t Group = 0;
         for (std::size_t Start = 0; Start < AEntries.size(); Start += Uses[Group++])
             for (uint32_t U = 0; U < Uses[Group]; ++U)
-                Spelt.push_back(FEntries.Word(AEntries[Start], Words[Group][ASpelling.Picks[Pick++]]));
+                Spelt.emplace_back(
+                    FEntries.Word(AEntries[Start], Words[Group][ASpelling.Picks[Pick++]]));
         return Spelt;
     };
     Result.Words = WordsOf(Spellings.front());

@@ -95,9 +95,9 @@ const TLexicon::TEntryWord& TSentenceEntries::EntryWord(uint32_t AIndex, uint32_
     return FLexicon.FWords[Entry.FirstWord + AWord];
 }
 
-const std::u16string& TSentenceEntries::Word(uint32_t AIndex, uint32_t AWord) const
+std::u16string_view TSentenceEntries::Word(uint32_t AIndex, uint32_t AWord) const
 {
-    return EntryWord(AIndex, AWord).Text;
+    return FLexicon.TextOf(EntryWord(AIndex, AWord));
 }
 
 TWordScore TSentenceEntries::WordScore(uint32_t AIndex, uint32_t AWord) const
@@ -107,7 +107,7 @@ TWordScore TSentenceEntries::WordScore(uint32_t AIndex, uint32_t AWord) const
 
 bool TSentenceEntries::WordIsName(uint32_t AIndex, uint32_t AWord) const
 {
-    return EntryWord(AIndex, AWord).bName;
+    return EntryWord(AIndex, AWord).bName != 0;
 }
 
 TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFrom,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A remainder of one sentence as a number, unique to it: its counts are the
@@ -80,7 +81,7 @@ public:
 
     // The words spelt with an entry's letters.
     uint32_t WordCount(uint32_t AIndex) const;
-    const std::u16string& Word(uint32_t AIndex, uint32_t AWord) const;
+    std::u16string_view Word(uint32_t AIndex, uint32_t AWord) const;
     TWordScore WordScore(uint32_t AIndex, uint32_t AWord) const;
     bool WordIsName(uint32_t AIndex, uint32_t AWord) const;
 

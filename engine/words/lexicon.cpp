@@ -195,6 +195,12 @@ TLexicon::TLexicon(std::vector<TWord> AWords)
     PlaceWords(AWords, Kept);
 }
 
+TLexicon::TLexicon(std::span<const TEntry> AEntries, std::span<const TEntryWord> AWords,
+                   std::u16string_view AText, std::shared_ptr<const void> AKeeper)
+    : FEntries(AEntries), FWords(AWords), FText(std::span<const char16_t>(AText)),
+      FKeeper(std::move(AKeeper))
+{}
+
 std::optional<TLetterCounts> TLexicon::CountsOfLetters(std::string_view ALetters)
 {
     // No count of a word this short can overflow. Each letter adds its row
@@ -269,11 +275,22 @@ void TLexicon::PlaceWords(std::vector<TWord>& AWords, const TKeptWords& AKept)
         First += FEntries[E].WordCount;
     }
     FWords.resize(AKept.Size());
+    std::size_t TextLength = 0;
+    for (std::size_t W = 0; W < AKept.Size(); ++W)
+        TextLength += AWords[AKept.Positions[W]].Text.size();
+    FText.reserve(TextLength);
     for (std::size_t W = 0; W < AKept.Size(); ++W) {
-        TWord& Word = AWords[AKept.Positions[W]];
-        const bool bName = IsName(Word.Text);
-        FWords[Next[AKept.Entries[W]]++] =
-            TEntryWord{std::move(Word.Text), Word.bPersonal, bName, Word.Score, RankOf[W]};
+        const TWord& Word = AWords[AKept.Positions[W]];
+        // Field by field, so that the padding stays as resize zeroed it and
+        // a cache file of the lexicon holds no stray bytes.
+        TEntryWord& Placed = FWords[Next[AKept.Entries[W]]++];
+        Placed.TextStart = static_cast<uint32_t>(FText.size());
+        Placed.TextLength = static_cast<uint32_t>(Word.Text.size());
+        Placed.Score = Word.Score;
+        Placed.AlphabeticalRank = RankOf[W];
+        Placed.bPersonal = Word.bPersonal;
+        Placed.bName = IsName(Word.Text);
+        FText.append(Word.Text.begin(), Word.Text.end());
     }
 }
 
@@ -288,6 +305,19 @@ TWordMatches TLexicon::Find(const TWordQuery& AQuery) const
     for (uint32_t E = 0; E < All.size(); ++E)
         All[E] = E;
     return FindAmong(All, AQuery);
+}
+
+TLetters TLexicon::LetterTotals() const
+{
+    std::array<std::size_t, LetterCount> Totals{};
+    for (const TEntry& Entry : FEntries)
+        for (int L = 0; L < LetterCount; ++L)
+            Totals[L] += std::size_t{Entry.Counts[L]} * Entry.WordCount;
+    TLetters Letters;
+    for (int L = 0; L < LetterCount; ++L)
+        Letters[static_cast<char16_t>(u'A' + L)] = static_cast<int32_t>(
+            std::min<std::size_t>(Totals[L], std::numeric_limits<int32_t>::max()));
+    return Letters;
 }
 
 uint32_t TLexicon::LettersUsable(const TLetters& ARemainder) const
@@ -362,7 +392,8 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
             Scarcity += Entry.Counts[I] * Weight[I];
         for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W)
             Ranked.push_back(TRanked{W, UsefulnessOf(FWords[W].Score, Entry.Length), Entry.Length,
-                                     Scarcity, FWords[W].bPersonal, FWords[W].AlphabeticalRank});
+                                     Scarcity, FWords[W].bPersonal != 0,
+                                     FWords[W].AlphabeticalRank});
     }
     Matches.Count = Ranked.size();
 
@@ -398,7 +429,7 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
     }
     Matches.Words.reserve(Shown);
     for (std::size_t I = 0; I < Shown; ++I)
-        Matches.Words.push_back(FWords[Ranked[I].Word].Text);
+        Matches.Words.emplace_back(TextOf(FWords[Ranked[I].Word]));
     return Matches;
 }
 

@@ -3,6 +3,7 @@
 
 #include "letters/lettercounts.h"
 #include "letters/letters.h"
+#include "words/storedarray.h"
 #include "words/wordlist.h"
 #include "words/wordscore.h"
 
@@ -10,7 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +63,8 @@ public:
     explicit TLexicon(std::vector<TWord> AWords);
 
     std::size_t WordCount() const { return FWords.size(); }
+    // How often each letter occurs in all the words together.
+    TLetters LetterTotals() const;
     TWordMatches Find(const TWordQuery& AQuery) const;
     // The letters used by the words that fit ARemainder, bit I for letter
     // 'A' + I; 0 when no word fits.
@@ -86,6 +91,7 @@ public:
 private:
     friend class TSentenceView;
     friend class TSentenceEntries;
+    friend class TLexiconImage;
 
     // One distinct set of letters and the words spelt with it.
     struct TEntry
@@ -97,15 +103,18 @@ private:
         uint32_t WordCount;
     };
 
+    // Plain numbers only, so that a mapped file holds the words as they are.
     struct TEntryWord
     {
-        std::u16string Text;
-        bool bPersonal;
-        // Spelt with a capital: a name.
-        bool bName;
+        // Where its spelling lies in the lexicon's text.
+        uint32_t TextStart;
+        uint32_t TextLength;
         TWordScore Score;
         // Position in alphabetical order, so that ranking compares numbers.
         uint32_t AlphabeticalRank;
+        uint8_t bPersonal;
+        // Spelt with a capital: a name.
+        uint8_t bName;
     };
 
     // The words with letters, while the lexicon is built.
@@ -121,9 +130,22 @@ private:
     template <typename TIndices>
     TWordMatches FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const;
 
-    std::vector<TEntry> FEntries;
+    // A lexicon of arrays that AKeeper holds, such as a mapped file.
+    TLexicon(std::span<const TEntry> AEntries, std::span<const TEntryWord> AWords,
+             std::u16string_view AText, std::shared_ptr<const void> AKeeper);
+
+    std::u16string_view TextOf(const TEntryWord& AWord) const
+    {
+        return std::u16string_view(FText.begin() + AWord.TextStart, AWord.TextLength);
+    }
+
+    TStoredArray<TEntry> FEntries;
     // Grouped by entry, in the order each entry lists them.
-    std::vector<TEntryWord> FWords;
+    TStoredArray<TEntryWord> FWords;
+    // The spellings of all the words, one after another.
+    TStoredArray<char16_t> FText;
+    // What holds the arrays when the lexicon does not own them.
+    std::shared_ptr<const void> FKeeper;
 };
 
 // The entries of a lexicon that fit one sentence: what is scanned at each

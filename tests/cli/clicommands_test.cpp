@@ -333,6 +333,39 @@ TEST(CliWordsTest, EachLineAnswersEveryAttemptOfOneLoadedList)
     EXPECT_EQ(Objects[3]["count"], 0);
 }
 
+// Answers read through the cache, when it is written and when it is read,
+// are those of the lists read anew; --no-cache leaves the cache alone.
+class CliCacheTest : public testing::TestWithParam<std::vector<std::string>>
+{
+protected:
+    TTempFolder Home;
+    TEnvironment Xdg{"XDG_CACHE_HOME", Home.Path().c_str()};
+};
+
+TEST_P(CliCacheTest, AnswersAsWithout)
+{
+    std::vector<std::string> Args = GetParam();
+    Args.insert(Args.begin() + 1, {"--dictionary", ItalianList, "--no-cache"});
+    // Attempts for --each-line; the other commands read none.
+    const std::string Input = "tra\nro\n";
+    const TRun Fresh = RunCommand(Args, Input);
+    ASSERT_EQ(Fresh.Code, ExitSuccess) << Fresh.Err;
+    EXPECT_FALSE(std::filesystem::exists(Home.Path() / "verbanto"));
+    Args.erase(Args.begin() + 3);
+    const TRun Writing = RunCommand(Args, Input);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Home.Path() / "verbanto"), {}), 1);
+    const TRun Reading = RunCommand(Args, Input);
+    EXPECT_EQ(Writing.Out, Fresh.Out);
+    EXPECT_EQ(Reading.Out, Fresh.Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliCacheTest,
+    testing::Values(std::vector<std::string>{"words", "--limit", "0", "Città dell'arte"},
+                    std::vector<std::string>{"words", "--sort", "alphabetical", "--each-line",
+                                             "Roma arte"},
+                    std::vector<std::string>{"anagrams", "--limit", "0", "Roma arte"}));
+
 TEST(CliWordsTest, SeveralDictionariesAreMerged)
 {
     const TRun R = RunCommand({"words", "--limit", "0", "--sort", "length", "--dictionary",

@@ -102,7 +102,7 @@ TEST(CliHelpTest, ListsEveryCommandInTwoColumns)
                  "write a document; ORDER lists the letters A to Z\n",
              "\n  anagrams [--dictionary FILE]... [--language it|en]\n"
              "           [--max-words N] [--min-length N] [--contain TEXT] [--no-names]\n"
-             "           [--limit N] [--timeout-ms N] SENTENCE [ATTEMPT]\n" +
+             "           [--limit N] [--timeout-ms N] [--no-cache] SENTENCE [ATTEMPT]\n" +
                  Column + "print the anagrams of the letters still free,\n",
              "\n  --help                     print this text\n\nExit status: "})
         EXPECT_NE(R.Out.find(Expected), std::string::npos) << Expected;

@@ -23,7 +23,7 @@ export DISPLAY=:$(cat "$work/display")
 
 doc=$work/prova.vbf
 "$cli" new "$doc" --sentence "Roma" --attempt "amor" --attempt "ramo"
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=xcb
 "$verbanto" "$doc" &
 app=$!
 "$x11close" "Verbanto - $doc" 30

@@ -4,13 +4,16 @@
 #include "failingallocations.h"
 #include "letters/tally.h"
 #include "qttestmain.h"
+#include "settings/settingsfolder.h"
 #include "tempfolder.h"
 #include "words/lexicon.h"
+#include "words/lexiconcache.h"
 #include "words/wordset.h"
 
 #include <QSignalSpy>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +42,7 @@ private slots:
     void EnglishReadsTheSystemsEnglishList();
     void AnotherLanguageReadsTheWordsAgain();
     void RunningOutOfMemoryNamesTheList();
+    void AnAddedPersonalWordIsCachedWithTheWords();
 
 private:
     void WriteSettings(const std::string& AText) const
@@ -157,6 +161,34 @@ void WordSetTest::RunningOutOfMemoryNamesTheList()
     // With memory enough again, the same list is read.
     Set.LoadOrRetry();
     QVERIFY(QTest::qWaitFor([&] { return Set.Lexicon() != nullptr; }, 60000));
+}
+
+// The words read again once a personal word is added are cached anew, on the
+// worker: the next set that reads them maps the file as it was left.
+void WordSetTest::AnAddedPersonalWordIsCachedWithTheWords()
+{
+    const std::string CacheHome = FFolder->File("cache");
+    const TEnvironment Cache("XDG_CACHE_HOME", CacheHome.c_str());
+    WriteSettings("[MAIN]\nWORDLIST=" + Names + "\n");
+    const TConfig Settings(SettingsFile());
+    TWordSet Set(Settings);
+    QVERIFY(Loaded(Set));
+    QSignalSpy Read(&Set, &TWordSet::lexiconChanged);
+    QVERIFY(Set.AddPersonalWord(u"zuppa"));
+    QVERIFY(Read.wait(60000));
+    QVERIFY(HasWord(*Set.Lexicon(), u"zuppa"));
+
+    const std::string File = LexiconCachePath(
+        TLexiconSources::OwnWordSet(Names, PersonalWordListPath(), TLanguage::lgItalian),
+        CacheHome + "/verbanto");
+    struct stat Written;
+    QCOMPARE(::stat(File.c_str(), &Written), 0);
+    TWordSet Again(Settings);
+    const std::shared_ptr<const TLexicon> Lexicon = Loaded(Again);
+    QVERIFY(Lexicon && HasWord(*Lexicon, u"zuppa"));
+    struct stat Mapped;
+    QCOMPARE(::stat(File.c_str(), &Mapped), 0);
+    QCOMPARE(Mapped.st_ino, Written.st_ino);
 }
 
 VERBANTO_QTEST_MAIN(WordSetTest)

@@ -9,24 +9,10 @@
 #include "wordlisterror.h"
 #include "words/language.h"
 #include "words/lexicon.h"
+#include "words/lexiconcache.h"
 #include "words/personalwords.h"
 
 #include <exception>
-
-namespace {
-
-int VowelShareOf(const std::vector<TWord>& AWords)
-{
-    TLetters Total;
-    for (const TWord& Word : AWords) {
-        const TLetters Letters = TallyOf(Word.Text);
-        for (char16_t L = u'A'; L <= u'Z'; ++L)
-            Total[L] += Letters[L];
-    }
-    return VowelPercent(Total);
-}
-
-} // namespace
 
 TWordSet::TWordSet(const TConfig& AConfig, std::string ASystemList, QObject* AParent)
     : QObject(AParent), FConfig(AConfig), FSystemList(std::move(ASystemList))
@@ -106,10 +92,12 @@ void TWordSet::Start()
     }
     FLoads.Ask([this, ListPath, PersonalPath, Language](const TQuestion& AQuestion) {
         try {
-            std::vector<TWord> Words = DefaultWordList(ListPath, PersonalPath, Language).Words();
-            ScoreWordsIn(Language, Words);
-            const int Average = VowelShareOf(Words);
-            auto Lexicon = std::make_shared<const TLexicon>(std::move(Words));
+            // Read from the cache, or built and cached, here: never on the
+            // window's thread.
+            std::shared_ptr<const TLexicon> Lexicon =
+                LoadLexicon(TLexiconSources::OwnWordSet(ListPath, PersonalPath, Language),
+                            DefaultLexiconCacheFolder());
+            const int Average = VowelPercent(Lexicon->LetterTotals());
             AQuestion.Answer([this, Lexicon, Average] { Loaded(Lexicon, Average); });
         } catch (...) {
             // Judged on the window's thread, where an error that is not the

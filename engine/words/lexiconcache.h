@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "words/language.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLexicon;
+
+// What a lexicon is built from: word lists, ranked with the frequencies of
+// a language.
+struct TLexiconSources
+{
+    // The list files, read in this order.
+    std::vector<std::string> Lists;
+    // Whether the words are the program's own word set (DefaultWordList):
+    // the one list, the language's one-letter words, then the personal
+    // list at PersonalList when there is one.
+    bool bOwnWordSet = false;
+    std::string PersonalList;
+    TLanguage Language = DefaultLanguage;
+
+    static TLexiconSources OwnWordSet(std::string AList, std::string APersonalList,
+                                      TLanguage ALanguage);
+    static TLexiconSources NamedLists(std::vector<std::string> ALists, TLanguage ALanguage);
+};
+
+// Reads, ranks and indexes the words of ASources. Throws EFOpenError as the
+// readers do.
+std::shared_ptr<const TLexicon> BuildLexicon(const TLexiconSources& ASources);
+
+// Where indexed word sets are cached: $XDG_CACHE_HOME/verbanto, else
+// ~/.cache/verbanto; empty when neither variable names a place.
+std::string DefaultLexiconCacheFolder();
+
+// The lexicon of ASources, mapped from its cache file in ACacheFolder when
+// one is there for exactly those sources as they are now and for this
+// build of the program; else built, and cached there for the next time.
+// A cache file that is damaged, of another layout or not safely the
+// user's own is never read; one that cannot be written is done without:
+// the words are then only slower to come, with nothing said. An empty
+// ACacheFolder reads and writes no cache. Throws as BuildLexicon.
+//
+// The cache is keyed by each source file's path, size, time of change and
+// content, by the language, the program's version, the identity of the
+// code that builds lexicons, and the file layout. Each set of sources has
+// a file of its own, named after a hash of their paths and language, so
+// that another list or language does not push it out.
+std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
+                                            const std::string& ACacheFolder);
+
+// The file that caches the lexicon of ASources in ACacheFolder.
+std::string LexiconCachePath(const TLexiconSources& ASources, const std::string& ACacheFolder);
