@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,9 +124,11 @@ TProgramRun RunProgram(std::vector<std::string> AArgs, std::size_t AMaxLines,
     }
     close(Pipe[0]);
     int Status;
-    while (waitpid(Child, &Status, 0) < 0)
+    rusage Usage{};
+    while (wait4(Child, &Status, 0, &Usage) < 0)
         if (errno != EINTR)
             return Run;
+    Run.MaxResidentKiB = Usage.ru_maxrss;
     if (!bKill)
         Run.Milliseconds = MillisecondsSince(Start);
     Run.ExitStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;

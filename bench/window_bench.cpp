@@ -203,6 +203,33 @@ void Opening(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs,
     Report(What.constData(), Millis);
 }
 
+// From the window shown to the word panel's first words, the set read from
+// the cache left by the run before (the first run builds it) or, with
+// bCold, built from the list into an empty cache folder every time.
+void PanelFirstWords(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& ADialogs,
+                     bool bCold, int ARuns, const char* AWhat)
+{
+    AConfig.SetWordPanel(true);
+    const QString Path = QString::fromStdString(Document(AFolder, 1));
+    std::vector<double> Millis;
+    for (int I = 0; I <= ARuns; ++I) {
+        const QString Cache = AFolder.filePath(
+            bCold ? QStringLiteral("cache-cold-%1").arg(I) : QStringLiteral("cache-warm"));
+        qputenv("XDG_CACHE_HOME", Cache.toLocal8Bit());
+        TFormMain Window(AConfig, ADialogs, Path);
+        QElapsedTimer Timer;
+        Timer.start();
+        Window.show();
+        const auto* List = Window.findChild<QListView*>(QStringLiteral("lstWords"));
+        if (!QTest::qWaitFor([&] { return List->model()->rowCount() > 0; }, 30000))
+            std::fprintf(stderr, "the panel showed no words\n");
+        // The first run only fills the cache the others read.
+        if (I > 0 || bCold)
+            Millis.push_back(static_cast<double>(Timer.nsecsElapsed()) / 1e6);
+    }
+    Report(AWhat, Millis);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,6 +252,10 @@ int main(int argc, char** argv)
     Composing(Folder, Settings, Dialogs, true,
               "  the same, panel on, can it be finished");
     FirstCompletion(Folder, Settings, Dialogs);
+    PanelFirstWords(Folder, Settings, Dialogs, false, 9,
+                    "window shown to the panel's first words, warm cache");
+    PanelFirstWords(Folder, Settings, Dialogs, true, 5,
+                    "  the same, the word set built and cached");
     Opening(Folder, Settings, Dialogs, 1000, 10);
     Opening(Folder, Settings, Dialogs, 10000, 3);
     Opening(Folder, Settings, Dialogs, 30000, 3);
