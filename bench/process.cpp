@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,11 +123,9 @@ TProgramRun RunProgram(std::vector<std::string> AArgs, std::size_t AMaxLines,
     }
     close(Pipe[0]);
     int Status;
-    rusage Usage{};
-    while (wait4(Child, &Status, 0, &Usage) < 0)
+    while (waitpid(Child, &Status, 0) < 0)
         if (errno != EINTR)
             return Run;
-    Run.MaxResidentKiB = Usage.ru_maxrss;
     if (!bKill)
         Run.Milliseconds = MillisecondsSince(Start);
     Run.ExitStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;

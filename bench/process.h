@@ -22,8 +22,6 @@ struct TProgramRun
     std::vector<std::string> Output;
     // From just before the start to its exit, or to the last line wanted.
     double Milliseconds = 0;
-    // Its peak resident memory, in KiB.
-    long MaxResidentKiB = 0;
 };
 
 // Runs AArgs[0] (looked up on the PATH) with its standard output read line

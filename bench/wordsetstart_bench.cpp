@@ -2,7 +2,7 @@
 // Whole verbanto-cli processes, each asking one question of the Italian
 // list: with the word set's cache warm, without the cache (the set built
 // from the list), and an -w on the same letters, side by side in one run.
-// Each figure is the median of the runs, with the largest peak memory.
+// Each figure is the median of the runs, with the peak memory of one more.
 #include "attempts/anagramengine.h"
 #include "process.h"
 #include "words/wordlist.h"
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,26 @@ std::vector<std::string> AnagramsCommand(TStart AStart)
     return Args;
 }
 
+// The program's peak resident memory in MiB, as /usr/bin/time sees it:
+// started from a small process, as from a shell, since a child of this one
+// would count the benchmark's own memory as its peak. 0 without the tool.
+double PeakMiB(const std::vector<std::string>& AArgs)
+{
+    const char* const TimePath = "/usr/bin/time";
+    if (!std::filesystem::exists(TimePath))
+        return 0;
+    const std::filesystem::path Report =
+        std::filesystem::temp_directory_path() / "verbanto-bench-peak.txt";
+    std::vector<std::string> Args{TimePath, "-f", "%M", "-o", Report.string()};
+    Args.insert(Args.end(), AArgs.begin(), AArgs.end());
+    RunProgram(Args, 0, 120s);
+    std::ifstream In(Report);
+    double KiB = 0;
+    In >> KiB;
+    std::filesystem::remove(Report);
+    return KiB / 1024;
+}
+
 double Median(std::vector<double> ATimes)
 {
     std::sort(ATimes.begin(), ATimes.end());
@@ -101,7 +122,6 @@ void BM_WholeQuestion(benchmark::State& State, std::vector<std::string> AArgs)
     // Once beforehand: the cache is written, the files are in memory.
     RunProgram(AArgs, 0, 120s);
     std::vector<double> Times;
-    long PeakKiB = 0;
     for (auto _ : State) {
         const TProgramRun Run = RunProgram(AArgs, 0, 120s);
         if (Run.ExitStatus != 0) {
@@ -109,10 +129,9 @@ void BM_WholeQuestion(benchmark::State& State, std::vector<std::string> AArgs)
             return;
         }
         Times.push_back(Run.Milliseconds);
-        PeakKiB = std::max(PeakKiB, Run.MaxResidentKiB);
     }
     State.counters["ms_p50"] = Median(Times);
-    State.counters["peak_MiB"] = static_cast<double>(PeakKiB) / 1024;
+    State.counters["peak_MiB"] = PeakMiB(AArgs);
 }
 
 BENCHMARK_CAPTURE(BM_WholeQuestion, words_warm_cache, WordsCommand(TStart::WarmCache))
