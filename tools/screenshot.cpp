@@ -5,6 +5,7 @@
 #include "window/application.h"
 #include "attempts/colortabcontrol.h"
 #include "config.h"
+#include "darkpalette.h"
 #include "window/dialogs.h"
 #include "words/elidedlabel.h"
 #include "window/formabout.h"
@@ -42,23 +43,11 @@ std::string SampleDocument(const QTemporaryDir& AFolder)
     return Path;
 }
 
-// A dark desktop as many users have it: Fusion with a near-black palette.
+// A dark desktop: Fusion with a near-black palette.
 void MakeDesktopDark()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette Palette;
-    const QColor Window(0x1E, 0x1E, 0x1E), Base(0x12, 0x12, 0x12), Text(0xE6, 0xE6, 0xE6);
-    Palette.setColor(QPalette::Window, Window);
-    Palette.setColor(QPalette::WindowText, Text);
-    Palette.setColor(QPalette::Base, Base);
-    Palette.setColor(QPalette::AlternateBase, Window);
-    Palette.setColor(QPalette::Text, Text);
-    Palette.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
-    Palette.setColor(QPalette::Button, QColor(0x2D, 0x2D, 0x2D));
-    Palette.setColor(QPalette::ButtonText, Text);
-    Palette.setColor(QPalette::Highlight, QColor(0x3A, 0x6E, 0xA5));
-    Palette.setColor(QPalette::HighlightedText, Qt::white);
-    QApplication::setPalette(Palette);
+    QApplication::setPalette(DarkPalette());
 }
 
 } // namespace

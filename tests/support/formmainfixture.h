@@ -12,6 +12,8 @@
 #include "testdialogs.h"
 
 #include <QAction>
+#include <initializer_list>
+#include <utility>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -51,6 +53,23 @@ protected:
             std::make_unique<TFormMain>(*FConfig, *FDialogs, AFileName, nullptr, FSystemWordList);
         FWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    }
+
+    // Starts on a saved document, so unchanged: ASentence and one attempt
+    // per text, the first current.
+    void StartWithAttempts(const char16_t* ASentence,
+                           std::initializer_list<const char16_t*> ATexts)
+    {
+        TAnagramEngine Maker;
+        Maker.SetSentence(ASentence);
+        bool bFirst = true;
+        for (const char16_t* Text : ATexts) {
+            if (!std::exchange(bFirst, false))
+                Maker.AddAnagram();
+            Maker.GetAnagram(Maker.AnagramsCount() - 1).SetAnagram(Text);
+        }
+        Maker.Save(File("attempts.vbf").toStdString());
+        Start(File("attempts.vbf"));
     }
 
     // Starts with the settings' WORDLIST naming AList.

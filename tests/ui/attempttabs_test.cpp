@@ -156,15 +156,7 @@ private:
 
 void AttemptTabsTest::StartWithThree()
 {
-    TAnagramEngine Maker;
-    Maker.SetSentence(u"uno due tre");
-    Maker.SetCurrentAnagramString(u"uno");
-    for (const char16_t* Text : {u"due", u"tre"}) {
-        Maker.AddAnagram();
-        Maker.GetAnagram(Maker.AnagramsCount() - 1).SetAnagram(Text);
-    }
-    Maker.Save(File("three.vbf").toStdString());
-    Start(File("three.vbf"));
+    StartWithAttempts(u"uno due tre", {u"uno", u"due", u"tre"});
 }
 
 void AttemptTabsTest::CloseTab(int AIndex)

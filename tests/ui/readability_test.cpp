@@ -3,6 +3,7 @@
 #include "attempts/colortabbar.h"
 #include "attempts/tablook.h"
 #include "contrast.h"
+#include "darkpalette.h"
 #include "formmainfixture.h"
 #include "qcolor.h"
 #include "qttestmain.h"
@@ -16,22 +17,6 @@
 #include <QPalette>
 
 namespace {
-
-QPalette DarkPalette()
-{
-    QPalette Palette;
-    const QColor Window(0x1E, 0x1E, 0x1E), Base(0x12, 0x12, 0x12), Text(0xE6, 0xE6, 0xE6);
-    Palette.setColor(QPalette::Window, Window);
-    Palette.setColor(QPalette::WindowText, Text);
-    Palette.setColor(QPalette::Base, Base);
-    Palette.setColor(QPalette::AlternateBase, Window);
-    Palette.setColor(QPalette::Text, Text);
-    Palette.setColor(QPalette::Button, QColor(0x2D, 0x2D, 0x2D));
-    Palette.setColor(QPalette::ButtonText, Text);
-    Palette.setColor(QPalette::Highlight, QColor(0x3A, 0x6E, 0xA5));
-    Palette.setColor(QPalette::HighlightedText, Qt::white);
-    return Palette;
-}
 
 // The best contrast any pixel of AArea reaches against ABackground: a
 // glyph's solid core is drawn in the text's own colour, its antialiased
@@ -173,15 +158,7 @@ void TReadabilityTest::ChosenTabColoursArePainted()
     QFETCH(QColor, Incomplete);
     QFETCH(QColor, Exact);
     QFETCH(QColor, Excess);
-    TAnagramEngine Maker;
-    Maker.SetSentence(u"uno due tre");
-    Maker.SetCurrentAnagramString(u"uno");
-    for (const char16_t* Text : {u"tre due uno", u"uno due tre tre"}) {
-        Maker.AddAnagram();
-        Maker.GetAnagram(Maker.AnagramsCount() - 1).SetAnagram(Text);
-    }
-    Maker.Save(File("three.vbf").toStdString());
-    Start(File("three.vbf"));
+    StartWithAttempts(u"uno due tre", {u"uno", u"tre due uno", u"uno due tre tre"});
     QCOMPARE(Tabs()->Count(), 3);
 
     TConfigOptions Options = FConfig->Options();
