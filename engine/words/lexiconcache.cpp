@@ -188,18 +188,23 @@ std::string LexiconCachePath(const TLexiconSources& ASources, const std::string&
 }
 
 std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
-                                            const std::string& ACacheFolder)
+                                            const std::string& ACacheFolder,
+                                            const TLexiconReady& AOnReady)
 {
-    if (ACacheFolder.empty())
-        return BuildLexicon(ASources);
-    const std::optional<std::string> Key = KeyOf(ASources);
+    const auto Ready = [&AOnReady](std::shared_ptr<const TLexicon> ALexicon) {
+        if (AOnReady)
+            AOnReady(ALexicon);
+        return ALexicon;
+    };
+    const std::optional<std::string> Key =
+        ACacheFolder.empty() ? std::nullopt : KeyOf(ASources);
     if (!Key)
-        return BuildLexicon(ASources);
+        return Ready(BuildLexicon(ASources));
     const std::string Path = LexiconCachePath(ASources, ACacheFolder);
     if (FolderIsSafe(ACacheFolder))
         if (std::shared_ptr<const TLexicon> Cached = ReadCache(Path, *Key))
-            return Cached;
-    std::shared_ptr<const TLexicon> Built = BuildLexicon(ASources);
+            return Ready(std::move(Cached));
+    std::shared_ptr<const TLexicon> Built = Ready(BuildLexicon(ASources));
     if (PrepareFolder(ACacheFolder))
         WriteCache(Path, *Built, *Key);
     return Built;

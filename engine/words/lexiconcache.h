@@ -3,6 +3,7 @@
 
 #include "words/language.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,14 @@ std::string DefaultLexiconCacheFolder();
 // code that builds lexicons, and the file layout. Each set of sources has
 // a file of its own, named after a hash of their paths and language, so
 // that another list or language does not push it out.
+//
+// AOnReady, when given, has the lexicon as soon as it is there: before one
+// just built is written, so that a window waiting for words does not also
+// wait for the disk.
+using TLexiconReady = std::function<void(const std::shared_ptr<const TLexicon>&)>;
 std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
-                                            const std::string& ACacheFolder);
+                                            const std::string& ACacheFolder,
+                                            const TLexiconReady& AOnReady = {});
 
 // The file that caches the lexicon of ASources in ACacheFolder.
 std::string LexiconCachePath(const TLexiconSources& ASources, const std::string& ACacheFolder);

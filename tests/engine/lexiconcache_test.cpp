@@ -123,6 +123,26 @@ TEST_F(LexiconCacheTest, IsWrittenOnceThenReadInAPrivateFolder)
     ExpectSoundCache();
 }
 
+// Whoever waits for the words has them once, before a set just built is
+// written, and the same set the call returns; from a warm cache too.
+TEST_F(LexiconCacheTest, WordsAreReadyBeforeTheCacheIsWritten)
+{
+    for (const bool bWarm : {false, true}) {
+        int Calls = 0;
+        std::shared_ptr<const TLexicon> Given;
+        const auto Returned =
+            LoadLexicon(Sources, Cache, [&](const std::shared_ptr<const TLexicon>& ALexicon) {
+                ++Calls;
+                Given = ALexicon;
+                EXPECT_EQ(std::filesystem::exists(CacheFile()), bWarm);
+            });
+        EXPECT_EQ(Calls, 1);
+        EXPECT_EQ(Given, Returned);
+        EXPECT_TRUE(std::filesystem::exists(CacheFile()));
+        EXPECT_EQ(AnswersOf(Returned), Expected());
+    }
+}
+
 // A word list, named or the program's own set, answers the same from its
 // cache as built from its files.
 struct TSourcesCase

@@ -171,12 +171,16 @@ void WordSetTest::AnAddedPersonalWordIsCachedWithTheWords()
     const TEnvironment Cache("XDG_CACHE_HOME", CacheHome.c_str());
     WriteSettings("[MAIN]\nWORDLIST=" + Names + "\n");
     const TConfig Settings(SettingsFile());
-    TWordSet Set(Settings);
-    QVERIFY(Loaded(Set));
-    QSignalSpy Read(&Set, &TWordSet::lexiconChanged);
-    QVERIFY(Set.AddPersonalWord(u"zuppa"));
-    QVERIFY(Read.wait(60000));
-    QVERIFY(HasWord(*Set.Lexicon(), u"zuppa"));
+    {
+        TWordSet Set(Settings);
+        QVERIFY(Loaded(Set));
+        QSignalSpy Read(&Set, &TWordSet::lexiconChanged);
+        QVERIFY(Set.AddPersonalWord(u"zuppa"));
+        QVERIFY(Read.wait(60000));
+        QVERIFY(HasWord(*Set.Lexicon(), u"zuppa"));
+        // The words come before the cache is written; the set's worker
+        // finishes that before the set is gone.
+    }
 
     const std::string File = LexiconCachePath(
         TLexiconSources::OwnWordSet(Names, PersonalWordListPath(), TLanguage::lgItalian),

@@ -93,12 +93,14 @@ void TWordSet::Start()
     FLoads.Ask([this, ListPath, PersonalPath, Language](const TQuestion& AQuestion) {
         try {
             // Read from the cache, or built and cached, here: never on the
-            // window's thread.
-            std::shared_ptr<const TLexicon> Lexicon =
-                LoadLexicon(TLexiconSources::OwnWordSet(ListPath, PersonalPath, Language),
-                            DefaultLexiconCacheFolder());
-            const int Average = VowelPercent(Lexicon->LetterTotals());
-            AQuestion.Answer([this, Lexicon, Average] { Loaded(Lexicon, Average); });
+            // window's thread. The words go to the window before a set just
+            // built is written.
+            LoadLexicon(TLexiconSources::OwnWordSet(ListPath, PersonalPath, Language),
+                        DefaultLexiconCacheFolder(),
+                        [this, &AQuestion](const std::shared_ptr<const TLexicon>& ALexicon) {
+                            const int Average = VowelPercent(ALexicon->LetterTotals());
+                            AQuestion.Answer([this, ALexicon, Average] { Loaded(ALexicon, Average); });
+                        });
         } catch (...) {
             // Judged on the window's thread, where an error that is not the
             // user's ends the program.
