@@ -18,27 +18,73 @@ TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts
     : FLexicon(ALexicon), FSentence(ASentence)
 {
     ChooseDigits();
-    const uint32_t SentenceMask = MaskOf(ASentence);
-    for (uint32_t E = 0; E < ALexicon.FEntries.size(); ++E) {
-        const TLexicon::TEntry& Entry = ALexicon.FEntries[E];
-        if ((Entry.Mask & ~SentenceMask) == 0 && CountsWithin(Entry.Counts, ASentence))
-            FEntries.push_back(
-                TEntry{Entry.Counts, KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E});
-    }
-    // Longest first, so that the results put long words first and the
-    // longest entry that fits a remainder is the first one that does.
-    std::stable_sort(FEntries.begin(), FEntries.end(),
-                     [](const TEntry& A, const TEntry& B) { return A.Length > B.Length; });
-    FByCounts.Reserve(FEntries.size());
-    FInOrder.reserve(FEntries.size());
-    FMasks.reserve(FEntries.size());
+    PlaceLongestFirst(FitInLexicon());
+    FInOrder.resize(FEntries.size());
+    FMasks.resize(FEntries.size());
+    std::array<std::size_t, LetterCount> Holders{};
     for (uint32_t I = 0; I < FEntries.size(); ++I) {
-        FByCounts.Insert(HashOf(FEntries[I].Counts), I, [](uint32_t) { return false; });
-        FInOrder.push_back(I);
-        FMasks.push_back(FEntries[I].Mask);
-        for (int L = 0; L < LetterCount; ++L)
-            if (FEntries[I].Mask >> L & 1)
-                FHolding[L].push_back(I);
+        FInOrder[I] = I;
+        FMasks[I] = FEntries[I].Mask;
+        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
+            ++Holders[std::countr_zero(Bits)];
+    }
+    for (int L = 0; L < LetterCount; ++L)
+        FHolding[L].reserve(Holders[L]);
+    for (uint32_t I = 0; I < FEntries.size(); ++I)
+        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
+            FHolding[std::countr_zero(Bits)].push_back(I);
+    IndexCounts();
+}
+
+std::vector<uint32_t> TSentenceEntries::FitInLexicon() const
+{
+    const uint32_t SentenceMask = MaskOf(FSentence);
+    std::vector<uint32_t> Fit;
+    for (uint32_t E = 0; E < FLexicon.FEntries.size(); ++E) {
+        const TLexicon::TEntry& Entry = FLexicon.FEntries[E];
+        if ((Entry.Mask & ~SentenceMask) == 0 && CountsWithin(Entry.Counts, FSentence))
+            Fit.push_back(E);
+    }
+    return Fit;
+}
+
+// Longest first, so that the results put long words first and the longest
+// entry that fits a remainder is the first one that does; the lexicon's
+// order among equals. Lengths are few: a counting sort, without moving the
+// entries more than once.
+void TSentenceEntries::PlaceLongestFirst(const std::vector<uint32_t>& AFit)
+{
+    uint32_t Longest = 0;
+    for (const uint32_t E : AFit)
+        Longest = std::max(Longest, FLexicon.FEntries[E].Length);
+    std::vector<uint32_t> Start(Longest + 2, 0);
+    for (const uint32_t E : AFit)
+        ++Start[Longest - FLexicon.FEntries[E].Length + 1];
+    for (std::size_t K = 1; K < Start.size(); ++K)
+        Start[K] += Start[K - 1];
+    FEntries.resize(AFit.size());
+    for (const uint32_t E : AFit) {
+        const TLexicon::TEntry& Entry = FLexicon.FEntries[E];
+        FEntries[Start[Longest - Entry.Length]++] =
+            TEntry{Entry.Counts, KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E};
+    }
+}
+
+// Nearly every insertion misses the cache: the slots of a batch are loaded
+// together before any is written.
+void TSentenceEntries::IndexCounts()
+{
+    FByCounts.Reserve(FEntries.size());
+    std::array<uint64_t, TFlatIndex::PrefetchBatch> Hashes;
+    for (std::size_t First = 0; First < FEntries.size(); First += Hashes.size()) {
+        const std::size_t Count = std::min(Hashes.size(), FEntries.size() - First);
+        for (std::size_t K = 0; K < Count; ++K) {
+            Hashes[K] = HashOf(FEntries[First + K].Counts);
+            FByCounts.Prefetch(Hashes[K]);
+        }
+        for (std::size_t K = 0; K < Count; ++K)
+            FByCounts.Insert(Hashes[K], static_cast<uint32_t>(First + K),
+                             [](uint32_t) { return false; });
     }
 }
 
@@ -108,6 +154,18 @@ TWordScore TSentenceEntries::WordScore(uint32_t AIndex, uint32_t AWord) const
 bool TSentenceEntries::WordIsName(uint32_t AIndex, uint32_t AWord) const
 {
     return EntryWord(AIndex, AWord).bName != 0;
+}
+
+std::optional<TWordScore> TSentenceEntries::BestWordScore(uint32_t AIndex, bool bNames) const
+{
+    const TLexicon::TEntry& Entry = FLexicon.FEntries[FEntries[AIndex].LexiconEntry];
+    std::optional<TWordScore> Best;
+    for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W) {
+        const TLexicon::TEntryWord& Word = FLexicon.FWords[W];
+        if ((bNames || Word.bName == 0) && (!Best || Word.Score > *Best))
+            Best = Word.Score;
+    }
+    return Best;
 }
 
 TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFrom,

@@ -84,9 +84,16 @@ public:
     std::u16string_view Word(uint32_t AIndex, uint32_t AWord) const;
     TWordScore WordScore(uint32_t AIndex, uint32_t AWord) const;
     bool WordIsName(uint32_t AIndex, uint32_t AWord) const;
+    // The best score among an entry's words, names among them with bNames;
+    // none when none may be used.
+    std::optional<TWordScore> BestWordScore(uint32_t AIndex, bool bNames) const;
 
 private:
     void ChooseDigits();
+    // The lexicon's entries that fit the sentence, in its order.
+    std::vector<uint32_t> FitInLexicon() const;
+    void PlaceLongestFirst(const std::vector<uint32_t>& AFit);
+    void IndexCounts();
     const TLexicon::TEntryWord& EntryWord(uint32_t AIndex, uint32_t AWord) const;
 
     const TLexicon& FLexicon;
