@@ -21,10 +21,12 @@ TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts
     PlaceLongestFirst(FitInLexicon());
     FInOrder.resize(FEntries.size());
     FMasks.resize(FEntries.size());
+    FCounts.resize(FEntries.size());
     std::array<std::size_t, LetterCount> Holders{};
     for (uint32_t I = 0; I < FEntries.size(); ++I) {
         FInOrder[I] = I;
         FMasks[I] = FEntries[I].Mask;
+        FCounts[I].Counts = FEntries[I].Counts;
         for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
             ++Holders[std::countr_zero(Bits)];
     }
@@ -173,26 +175,43 @@ TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFr
                                                    std::vector<uint32_t>& AOut) const
 {
     const uint32_t Mask = MaskOf(ARemainder);
-    std::array<uint32_t, LetterCount> Holders{};
     // Written in place, without a check of the capacity per entry.
     if (AOut.size() < AFrom.size())
         AOut.resize(AFrom.size());
     uint32_t* Out = AOut.data();
+    THolderTally Holders;
     for (const uint32_t I : AFrom) {
         // Most entries fail on a letter the remainder lacks: the masks lie
         // apart, so that this test reads few cache lines.
-        if ((FMasks[I] & ~Mask) != 0 || !CountsWithin(FEntries[I].Counts, ARemainder))
+        if ((FMasks[I] & ~Mask) != 0 || !CountsWithin(FCounts[I].Counts, ARemainder))
             continue;
         *Out++ = I;
-        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
-            ++Holders[std::countr_zero(Bits)];
+        Holders.Add(FCounts[I].Counts);
     }
+    const std::array<uint32_t, LetterCount> Held = Holders.Totals();
     TPivot Pivot;
     Pivot.Fitting = static_cast<uint32_t>(Out - AOut.data());
     for (int L = 0; L < LetterCount; ++L)
-        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Holders[L] < Pivot.Holders)) {
+        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Held[L] < Pivot.Holders)) {
             Pivot.Letter = L;
-            Pivot.Holders = Holders[L];
+            Pivot.Holders = Held[L];
         }
     return Pivot;
+}
+
+std::array<uint32_t, LetterCount> TSentenceEntries::THolderTally::Totals()
+{
+    Spill();
+    return FTotals;
+}
+
+void TSentenceEntries::THolderTally::Spill()
+{
+    TLetterCounts Recent;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Recent.data()), FLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Recent.data()) + 1, FHigh);
+    for (int L = 0; L < LetterCount; ++L)
+        FTotals[L] += Recent[L];
+    FLow = FHigh = _mm_setzero_si128();
+    FInRecent = 0;
 }

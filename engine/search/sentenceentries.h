@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 #include <optional>
 #include <span>
 #include <string>
@@ -89,6 +90,41 @@ public:
     std::optional<TWordScore> BestWordScore(uint32_t AIndex, bool bNames) const;
 
 private:
+    // An entry's counts alone, two to a cache line, for the scan of Fitting.
+    struct alignas(32) TScannedCounts
+    {
+        TLetterCounts Counts;
+    };
+
+    // How many of the entries added hold each letter. A byte per letter
+    // counts them, the 32 bytes being two SSE2 vectors, so that an entry
+    // costs two additions; before a byte can overflow, it is moved to the
+    // totals.
+    class THolderTally
+    {
+    public:
+        void Add(const TLetterCounts& ACounts)
+        {
+            const __m128i One = _mm_set1_epi8(1);
+            const auto* Counts = reinterpret_cast<const __m128i*>(ACounts.data());
+            FLow = _mm_add_epi8(FLow, _mm_min_epu8(_mm_loadu_si128(Counts), One));
+            FHigh = _mm_add_epi8(FHigh, _mm_min_epu8(_mm_loadu_si128(Counts + 1), One));
+            if (++FInRecent == MaxRecent)
+                Spill();
+        }
+        std::array<uint32_t, LetterCount> Totals();
+
+    private:
+        static constexpr uint32_t MaxRecent = 255;
+
+        void Spill();
+
+        __m128i FLow = _mm_setzero_si128();
+        __m128i FHigh = _mm_setzero_si128();
+        uint32_t FInRecent = 0;
+        std::array<uint32_t, LetterCount> FTotals{};
+    };
+
     void ChooseDigits();
     // The lexicon's entries that fit the sentence, in its order.
     std::vector<uint32_t> FitInLexicon() const;
@@ -104,6 +140,7 @@ private:
     bool bHasKeys = true;
     std::vector<TEntry> FEntries;
     std::vector<uint32_t> FMasks;
+    std::vector<TScannedCounts> FCounts;
     std::array<std::vector<uint32_t>, LetterCount> FHolding;
     TFlatIndex FByCounts;
     // 0, 1, 2... for as many entries: the start of it lists those of at
