@@ -179,14 +179,19 @@ TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFr
     if (AOut.size() < AFrom.size())
         AOut.resize(AFrom.size());
     uint32_t* Out = AOut.data();
+    // Held in registers: a byte array may alias what the loop writes, and
+    // would be read again at every entry.
+    const TLetterCounts Remainder = ARemainder;
+    const uint32_t* const Masks = FMasks.data();
+    const TScannedCounts* const Counts = FCounts.data();
     THolderTally Holders;
     for (const uint32_t I : AFrom) {
         // Most entries fail on a letter the remainder lacks: the masks lie
         // apart, so that this test reads few cache lines.
-        if ((FMasks[I] & ~Mask) != 0 || !CountsWithin(FCounts[I].Counts, ARemainder))
+        if ((Masks[I] & ~Mask) != 0 || !CountsWithin(Counts[I].Counts, Remainder))
             continue;
         *Out++ = I;
-        Holders.Add(FCounts[I].Counts);
+        Holders.Add(Counts[I].Counts);
     }
     const std::array<uint32_t, LetterCount> Held = Holders.Totals();
     TPivot Pivot;
