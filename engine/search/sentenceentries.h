@@ -68,6 +68,8 @@ public:
     TRemainderKey KeyOf(const TLetterCounts& ARemainder) const;
     std::size_t Size() const { return FEntries.size(); }
     const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
+    // An entry's mask, from an array of masks alone, sixteen to a cache line.
+    uint32_t MaskAt(uint32_t AIndex) const { return FMasks[AIndex]; }
     // The entries at least ALength letters long, in order.
     std::span<const uint32_t> AtLeast(uint32_t ALength) const;
     // The entries that hold letter L (0 for A), in order.
