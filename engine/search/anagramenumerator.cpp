@@ -178,7 +178,7 @@ int TAnagramEnumerator::RarestLetter(const TLetterCounts& ARemainder) const
 
 bool TAnagramEnumerator::Allowed(uint32_t AEntry) const
 {
-    const uint32_t Mask = FEntries[AEntry].Mask;
+    const uint32_t Mask = FEntries.MaskAt(AEntry);
     for (const TRule& Rule : FRules)
         if ((Mask >> Rule.Letter & 1) && AEntry < Rule.Before)
             return false;

@@ -58,9 +58,9 @@ TScoreProver::TProof TScoreProver::Search(const TLetterCounts& ARemainder,
         Branches.clear();
         const uint32_t PivotBit = 1u << Pivot.Letter;
         for (const uint32_t I : Fitting) {
-            const TSentenceEntries::TEntry& Entry = FEntries[I];
-            if (!(Entry.Mask & PivotBit))
+            if (!(FEntries.MaskAt(I) & PivotBit))
                 continue;
+            const TSentenceEntries::TEntry& Entry = FEntries[I];
             const int64_t Adds = FScores.Adds(I);
             const int64_t RestBound =
                 Entry.Length == ALetters
