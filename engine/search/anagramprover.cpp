@@ -49,8 +49,8 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
         if (!(FEntries.MaskAt(I) & PivotBit))
             continue;
         const TSentenceEntries::TEntry& Entry = FEntries[I];
-        switch (
-            Search(CountsMinus(ARemainder, Entry.Counts), AKey - Entry.Key, Fitting, ADepth + 1)) {
+        switch (Search(CountsMinus(ARemainder, FEntries.CountsAt(I)), AKey - Entry.Key, Fitting,
+                       ADepth + 1)) {
         case TProof::Some:
             FMemo.KeepSome(AKey, FMinLength, I);
             FFound.push_back(I);
@@ -83,7 +83,7 @@ std::vector<uint32_t> TAnagramProver::Example(TLetterCounts ARemainder, uint32_t
         }
         for (auto Entry = FFound.rbegin(); Entry != FFound.rend(); ++Entry) {
             Chosen.push_back(*Entry);
-            ARemainder = CountsMinus(ARemainder, FEntries[*Entry].Counts);
+            ARemainder = CountsMinus(ARemainder, FEntries.CountsAt(*Entry));
         }
     }
     return Chosen;

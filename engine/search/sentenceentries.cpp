@@ -21,12 +21,10 @@ TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts
     PlaceLongestFirst(FitInLexicon());
     FInOrder.resize(FEntries.size());
     FMasks.resize(FEntries.size());
-    FCounts.resize(FEntries.size());
     std::array<std::size_t, LetterCount> Holders{};
     for (uint32_t I = 0; I < FEntries.size(); ++I) {
         FInOrder[I] = I;
         FMasks[I] = FEntries[I].Mask;
-        FCounts[I].Counts = FEntries[I].Counts;
         for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
             ++Holders[std::countr_zero(Bits)];
     }
@@ -65,10 +63,12 @@ void TSentenceEntries::PlaceLongestFirst(const std::vector<uint32_t>& AFit)
     for (std::size_t K = 1; K < Start.size(); ++K)
         Start[K] += Start[K - 1];
     FEntries.resize(AFit.size());
+    FCounts.resize(AFit.size());
     for (const uint32_t E : AFit) {
         const TLexicon::TEntry& Entry = FLexicon.FEntries[E];
-        FEntries[Start[Longest - Entry.Length]++] =
-            TEntry{Entry.Counts, KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E};
+        const uint32_t I = Start[Longest - Entry.Length]++;
+        FEntries[I] = TEntry{KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E};
+        FCounts[I].Counts = Entry.Counts;
     }
 }
 
@@ -81,7 +81,7 @@ void TSentenceEntries::IndexCounts()
     for (std::size_t First = 0; First < FEntries.size(); First += Hashes.size()) {
         const std::size_t Count = std::min(Hashes.size(), FEntries.size() - First);
         for (std::size_t K = 0; K < Count; ++K) {
-            Hashes[K] = HashOf(FEntries[First + K].Counts);
+            Hashes[K] = HashOf(FCounts[First + K].Counts);
             FByCounts.Prefetch(Hashes[K]);
         }
         for (std::size_t K = 0; K < Count; ++K)
@@ -129,7 +129,7 @@ std::span<const uint32_t> TSentenceEntries::AtLeast(uint32_t ALength) const
 std::optional<uint32_t> TSentenceEntries::Exactly(const TLetterCounts& ACounts) const
 {
     return FByCounts.Find(HashOf(ACounts),
-                          [&](uint32_t AIndex) { return FEntries[AIndex].Counts == ACounts; });
+                          [&](uint32_t AIndex) { return FCounts[AIndex].Counts == ACounts; });
 }
 
 uint32_t TSentenceEntries::WordCount(uint32_t AIndex) const

@@ -38,10 +38,10 @@ struct TRemainderKey
 class TSentenceEntries
 {
 public:
-    // One letter set and how to reach its words.
+    // One letter set and how to reach its words; its counts lie apart
+    // (CountsAt), so that an entry takes half a cache line.
     struct TEntry
     {
-        TLetterCounts Counts;
         TRemainderKey Key;
         uint32_t Mask;
         uint32_t Length;
@@ -68,6 +68,7 @@ public:
     TRemainderKey KeyOf(const TLetterCounts& ARemainder) const;
     std::size_t Size() const { return FEntries.size(); }
     const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
+    const TLetterCounts& CountsAt(uint32_t AIndex) const { return FCounts[AIndex].Counts; }
     // An entry's mask, from an array of masks alone, sixteen to a cache line.
     uint32_t MaskAt(uint32_t AIndex) const { return FMasks[AIndex]; }
     // The entries at least ALength letters long, in order.

@@ -50,9 +50,9 @@ TEST(SentenceEntriesTest, HoldsEveryFittingLetterSetLongestFirstInLexiconOrder)
             Expected.insert(CountsOfWord(Word.Text));
     std::set<TLetterCounts> Held;
     for (uint32_t I = 0; I < Entries.Size(); ++I) {
-        Held.insert(Entries[I].Counts);
-        EXPECT_EQ(Entries[I].Length, CountsTotal(Entries[I].Counts));
-        EXPECT_EQ(Entries[I].Key, Entries.KeyOf(Entries[I].Counts));
+        Held.insert(Entries.CountsAt(I));
+        EXPECT_EQ(Entries[I].Length, CountsTotal(Entries.CountsAt(I)));
+        EXPECT_EQ(Entries[I].Key, Entries.KeyOf(Entries.CountsAt(I)));
         if (I == 0)
             continue;
         EXPECT_LE(Entries[I].Length, Entries[I - 1].Length) << I;
@@ -71,9 +71,9 @@ TEST(SentenceEntriesTest, FindsEachEntryByItsLettersAndListsItsHolders)
     ASSERT_GT(Entries.Size(), 100u);
     std::array<std::vector<uint32_t>, LetterCount> Holding;
     for (uint32_t I = 0; I < Entries.Size(); ++I) {
-        EXPECT_EQ(Entries.Exactly(Entries[I].Counts), std::optional<uint32_t>(I));
+        EXPECT_EQ(Entries.Exactly(Entries.CountsAt(I)), std::optional<uint32_t>(I));
         for (int L = 0; L < LetterCount; ++L)
-            if (Entries[I].Counts[L] > 0)
+            if (Entries.CountsAt(I)[L] > 0)
                 Holding[L].push_back(I);
     }
     for (int L = 0; L < LetterCount; ++L)
