@@ -90,8 +90,13 @@ inline uint32_t CountsTotal(const TLetterCounts& ACounts)
 // AWhole less APart, which must lie within it.
 inline TLetterCounts CountsMinus(const TLetterCounts& AWhole, const TLetterCounts& APart)
 {
+    // The result may be built where an argument lies (R = CountsMinus(R, P)):
+    // read from copies, the loop is two vector subtractions instead of 32
+    // bytes one by one.
+    const TLetterCounts Whole = AWhole;
+    const TLetterCounts Part = APart;
     TLetterCounts Rest;
     for (std::size_t I = 0; I < Rest.size(); ++I)
-        Rest[I] = static_cast<uint8_t>(AWhole[I] - APart[I]);
+        Rest[I] = static_cast<uint8_t>(Whole[I] - Part[I]);
     return Rest;
 }

@@ -114,7 +114,7 @@ void TAnagramBands::Sample(const TLetterCounts& ARemainder, std::span<const uint
             break;
         }
         const uint32_t First = AFrom[K];
-        const TLetterCounts Rest = CountsMinus(ARemainder, FEntries[First].Counts);
+        const TLetterCounts Rest = CountsMinus(ARemainder, FEntries.CountsAt(First));
         if (CountsEmpty(Rest)) {
             const uint32_t Alone[] = {First};
             Keep(Alone, static_cast<TAnagramScore>(FScores.Adds(First) + FScores.Penalty()));
@@ -148,7 +148,7 @@ std::vector<std::size_t> TAnagramBands::FirstEntries(const TLetterCounts& ARemai
     std::vector<std::pair<int64_t, std::size_t>> Ranked;
     for (std::size_t K = 0; K < AFrom.size(); ++K) {
         const TSentenceEntries::TEntry& Entry = FEntries[AFrom[K]];
-        if (FScores.Usable(AFrom[K]) && CountsWithin(Entry.Counts, ARemainder))
+        if (FScores.Usable(AFrom[K]) && CountsWithin(FEntries.CountsAt(AFrom[K]), ARemainder))
             Ranked.emplace_back(
                 TLexicon::UsefulnessOf(
                     static_cast<TWordScore>(FScores.Adds(AFrom[K]) + FScores.Penalty()),

@@ -80,7 +80,7 @@ void TAnagramEnumerator::Branch(const TLetterCounts& ARemainder, uint32_t ALette
             break;
         if (!(Entry.Mask >> ALetter & 1) || !Allowed(I))
             continue;
-        const TLetterCounts Rest = CountsMinus(ARemainder, Entry.Counts);
+        const TLetterCounts Rest = CountsMinus(ARemainder, FEntries.CountsAt(I));
         const int64_t Added = AAdded + FScores.Adds(I);
         // The rates of this remainder bound those of the smaller one.
         if (!CanReach(Added, TEntryScores::MostAdded(Rest, ALetters - Entry.Length, FRates[ADepth])) ||
@@ -138,7 +138,7 @@ void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t 
         if (Entry.Length < Shortest)
             break;
         if (!(Entry.Mask >> Letter & 1) || Entry.Length < FMinLength || (Entry.Mask & ~Mask) != 0 ||
-            !CountsWithin(Entry.Counts, ARemainder) || !FScores.Usable(I) || !Allowed(I))
+            !CountsWithin(FEntries.CountsAt(I), ARemainder) || !FScores.Usable(I) || !Allowed(I))
             continue;
         const int64_t Added = AAdded + FScores.Adds(I);
         const bool bLast = Entry.Length == ALetters;
@@ -150,7 +150,7 @@ void TAnagramEnumerator::LastTwoWords(const TLetterCounts& ARemainder, uint32_t 
         if (bLast)
             Give(Added);
         else
-            LastWord(CountsMinus(ARemainder, Entry.Counts), Added);
+            LastWord(CountsMinus(ARemainder, FEntries.CountsAt(I)), Added);
         FRules.pop_back();
         FChosen.pop_back();
         if (FControl.Stopped())
@@ -178,7 +178,7 @@ int TAnagramEnumerator::RarestLetter(const TLetterCounts& ARemainder) const
 
 bool TAnagramEnumerator::Allowed(uint32_t AEntry) const
 {
-    const uint32_t Mask = FEntries[AEntry].Mask;
+    const uint32_t Mask = FEntries.MaskAt(AEntry);
     for (const TRule& Rule : FRules)
         if ((Mask >> Rule.Letter & 1) && AEntry < Rule.Before)
             return false;

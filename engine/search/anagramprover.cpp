@@ -40,16 +40,17 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
         return TProof::None;
     }
     const uint32_t PivotBit = 1u << Pivot.Letter;
-    // Most branches end in the memo: their slots load side by side.
+    // Most branches end in the memo: their slots load side by side. The
+    // entries without the pivot are passed over on their masks alone.
     for (const uint32_t I : Fitting)
-        if (FEntries[I].Mask & PivotBit)
+        if (FEntries.MaskAt(I) & PivotBit)
             FMemo.Prefetch(AKey - FEntries[I].Key);
     for (const uint32_t I : Fitting) {
-        const TSentenceEntries::TEntry& Entry = FEntries[I];
-        if (!(Entry.Mask & PivotBit))
+        if (!(FEntries.MaskAt(I) & PivotBit))
             continue;
-        switch (
-            Search(CountsMinus(ARemainder, Entry.Counts), AKey - Entry.Key, Fitting, ADepth + 1)) {
+        const TSentenceEntries::TEntry& Entry = FEntries[I];
+        switch (Search(CountsMinus(ARemainder, FEntries.CountsAt(I)), AKey - Entry.Key, Fitting,
+                       ADepth + 1)) {
         case TProof::Some:
             FMemo.KeepSome(AKey, FMinLength, I);
             FFound.push_back(I);
@@ -82,7 +83,7 @@ std::vector<uint32_t> TAnagramProver::Example(TLetterCounts ARemainder, uint32_t
         }
         for (auto Entry = FFound.rbegin(); Entry != FFound.rend(); ++Entry) {
             Chosen.push_back(*Entry);
-            ARemainder = CountsMinus(ARemainder, FEntries[*Entry].Counts);
+            ARemainder = CountsMinus(ARemainder, FEntries.CountsAt(*Entry));
         }
     }
     return Chosen;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 TEntryScores::TEntryScores(const TSentenceEntries& AEntries, bool ANames, TAnagramScore APenalty)
     : FEntries(AEntries), bNames(ANames), FPenalty(APenalty)
@@ -10,12 +11,12 @@ TEntryScores::TEntryScores(const TSentenceEntries& AEntries, bool ANames, TAnagr
     FAdds.assign(AEntries.Size(), NotUsable);
     FRates.assign(AEntries.Size(), NotUsable);
     for (uint32_t E = 0; E < AEntries.Size(); ++E) {
-        for (uint32_t W = 0; W < AEntries.WordCount(E); ++W)
-            if (WordUsable(E, W))
-                FAdds[E] = std::max<int64_t>(FAdds[E], int64_t{AEntries.WordScore(E, W)} - FPenalty);
+        const std::optional<TWordScore> Best = AEntries.BestWordScore(E, bNames);
+        if (!Best)
+            continue;
+        FAdds[E] = int64_t{*Best} - FPenalty;
         // Division truncates towards zero: up, for what is below zero.
-        if (FAdds[E] != NotUsable)
-            FRates[E] = FAdds[E] * RateOne / AEntries[E].Length;
+        FRates[E] = FAdds[E] * RateOne / AEntries[E].Length;
     }
 }
 

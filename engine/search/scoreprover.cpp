@@ -58,14 +58,14 @@ TScoreProver::TProof TScoreProver::Search(const TLetterCounts& ARemainder,
         Branches.clear();
         const uint32_t PivotBit = 1u << Pivot.Letter;
         for (const uint32_t I : Fitting) {
-            const TSentenceEntries::TEntry& Entry = FEntries[I];
-            if (!(Entry.Mask & PivotBit))
+            if (!(FEntries.MaskAt(I) & PivotBit))
                 continue;
+            const TSentenceEntries::TEntry& Entry = FEntries[I];
             const int64_t Adds = FScores.Adds(I);
             const int64_t RestBound =
                 Entry.Length == ALetters
                     ? 0
-                    : TEntryScores::MostAdded(CountsMinus(ARemainder, Entry.Counts),
+                    : TEntryScores::MostAdded(CountsMinus(ARemainder, FEntries.CountsAt(I)),
                                               ALetters - Entry.Length, Rates);
             if (Adds + RestBound < ANeeded)
                 Most = std::max(Most, Adds + RestBound);
@@ -78,9 +78,9 @@ TScoreProver::TProof TScoreProver::Search(const TLetterCounts& ARemainder,
             const TSentenceEntries::TEntry& Entry = FEntries[Branch.Entry];
             const int64_t Adds = FScores.Adds(Branch.Entry);
             int64_t RestMost = 0;
-            switch (Search(CountsMinus(ARemainder, Entry.Counts), AKey - Entry.Key,
-                           ALetters - Entry.Length, Fitting, ANeeded - Adds, ADepth + 1,
-                           RestMost)) {
+            switch (Search(CountsMinus(ARemainder, FEntries.CountsAt(Branch.Entry)),
+                           AKey - Entry.Key, ALetters - Entry.Length, Fitting, ANeeded - Adds,
+                           ADepth + 1, RestMost)) {
             case TProof::Yes:
                 Keep(AKey, TKnown{std::min(Known.Most, Bound), std::max(Known.Least, ANeeded)});
                 return TProof::Yes;

@@ -18,27 +18,75 @@ TSentenceEntries::TSentenceEntries(const TLexicon& ALexicon, const TLetterCounts
     : FLexicon(ALexicon), FSentence(ASentence)
 {
     ChooseDigits();
-    const uint32_t SentenceMask = MaskOf(ASentence);
-    for (uint32_t E = 0; E < ALexicon.FEntries.size(); ++E) {
-        const TLexicon::TEntry& Entry = ALexicon.FEntries[E];
-        if ((Entry.Mask & ~SentenceMask) == 0 && CountsWithin(Entry.Counts, ASentence))
-            FEntries.push_back(
-                TEntry{Entry.Counts, KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E});
-    }
-    // Longest first, so that the results put long words first and the
-    // longest entry that fits a remainder is the first one that does.
-    std::stable_sort(FEntries.begin(), FEntries.end(),
-                     [](const TEntry& A, const TEntry& B) { return A.Length > B.Length; });
-    FByCounts.Reserve(FEntries.size());
-    FInOrder.reserve(FEntries.size());
-    FMasks.reserve(FEntries.size());
+    PlaceLongestFirst(FitInLexicon());
+    FInOrder.resize(FEntries.size());
+    FMasks.resize(FEntries.size());
+    std::array<std::size_t, LetterCount> Holders{};
     for (uint32_t I = 0; I < FEntries.size(); ++I) {
-        FByCounts.Insert(HashOf(FEntries[I].Counts), I, [](uint32_t) { return false; });
-        FInOrder.push_back(I);
-        FMasks.push_back(FEntries[I].Mask);
-        for (int L = 0; L < LetterCount; ++L)
-            if (FEntries[I].Mask >> L & 1)
-                FHolding[L].push_back(I);
+        FInOrder[I] = I;
+        FMasks[I] = FEntries[I].Mask;
+        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
+            ++Holders[std::countr_zero(Bits)];
+    }
+    for (int L = 0; L < LetterCount; ++L)
+        FHolding[L].reserve(Holders[L]);
+    for (uint32_t I = 0; I < FEntries.size(); ++I)
+        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
+            FHolding[std::countr_zero(Bits)].push_back(I);
+    IndexCounts();
+}
+
+std::vector<uint32_t> TSentenceEntries::FitInLexicon() const
+{
+    const uint32_t SentenceMask = MaskOf(FSentence);
+    std::vector<uint32_t> Fit;
+    for (uint32_t E = 0; E < FLexicon.FEntries.size(); ++E) {
+        const TLexicon::TEntry& Entry = FLexicon.FEntries[E];
+        if ((Entry.Mask & ~SentenceMask) == 0 && CountsWithin(Entry.Counts, FSentence))
+            Fit.push_back(E);
+    }
+    return Fit;
+}
+
+// Longest first, so that the results put long words first and the longest
+// entry that fits a remainder is the first one that does; the lexicon's
+// order among equals. Lengths are few: a counting sort, without moving the
+// entries more than once.
+void TSentenceEntries::PlaceLongestFirst(const std::vector<uint32_t>& AFit)
+{
+    uint32_t Longest = 0;
+    for (const uint32_t E : AFit)
+        Longest = std::max(Longest, FLexicon.FEntries[E].Length);
+    std::vector<uint32_t> Start(Longest + 2, 0);
+    for (const uint32_t E : AFit)
+        ++Start[Longest - FLexicon.FEntries[E].Length + 1];
+    for (std::size_t K = 1; K < Start.size(); ++K)
+        Start[K] += Start[K - 1];
+    FEntries.resize(AFit.size());
+    FCounts.resize(AFit.size());
+    for (const uint32_t E : AFit) {
+        const TLexicon::TEntry& Entry = FLexicon.FEntries[E];
+        const uint32_t I = Start[Longest - Entry.Length]++;
+        FEntries[I] = TEntry{KeyOf(Entry.Counts), Entry.Mask, Entry.Length, E};
+        FCounts[I].Counts = Entry.Counts;
+    }
+}
+
+// Nearly every insertion misses the cache: the slots of a batch are loaded
+// together before any is written.
+void TSentenceEntries::IndexCounts()
+{
+    FByCounts.Reserve(FEntries.size());
+    std::array<uint64_t, TFlatIndex::PrefetchBatch> Hashes;
+    for (std::size_t First = 0; First < FEntries.size(); First += Hashes.size()) {
+        const std::size_t Count = std::min(Hashes.size(), FEntries.size() - First);
+        for (std::size_t K = 0; K < Count; ++K) {
+            Hashes[K] = HashOf(FCounts[First + K].Counts);
+            FByCounts.Prefetch(Hashes[K]);
+        }
+        for (std::size_t K = 0; K < Count; ++K)
+            FByCounts.Insert(Hashes[K], static_cast<uint32_t>(First + K),
+                             [](uint32_t) { return false; });
     }
 }
 
@@ -81,7 +129,7 @@ std::span<const uint32_t> TSentenceEntries::AtLeast(uint32_t ALength) const
 std::optional<uint32_t> TSentenceEntries::Exactly(const TLetterCounts& ACounts) const
 {
     return FByCounts.Find(HashOf(ACounts),
-                          [&](uint32_t AIndex) { return FEntries[AIndex].Counts == ACounts; });
+                          [&](uint32_t AIndex) { return FCounts[AIndex].Counts == ACounts; });
 }
 
 uint32_t TSentenceEntries::WordCount(uint32_t AIndex) const
@@ -110,31 +158,65 @@ bool TSentenceEntries::WordIsName(uint32_t AIndex, uint32_t AWord) const
     return EntryWord(AIndex, AWord).bName != 0;
 }
 
+std::optional<TWordScore> TSentenceEntries::BestWordScore(uint32_t AIndex, bool bNames) const
+{
+    const TLexicon::TEntry& Entry = FLexicon.FEntries[FEntries[AIndex].LexiconEntry];
+    std::optional<TWordScore> Best;
+    for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W) {
+        const TLexicon::TEntryWord& Word = FLexicon.FWords[W];
+        if ((bNames || Word.bName == 0) && (!Best || Word.Score > *Best))
+            Best = Word.Score;
+    }
+    return Best;
+}
+
 TSentenceEntries::TPivot TSentenceEntries::Fitting(std::span<const uint32_t> AFrom,
                                                    const TLetterCounts& ARemainder,
                                                    std::vector<uint32_t>& AOut) const
 {
     const uint32_t Mask = MaskOf(ARemainder);
-    std::array<uint32_t, LetterCount> Holders{};
     // Written in place, without a check of the capacity per entry.
     if (AOut.size() < AFrom.size())
         AOut.resize(AFrom.size());
     uint32_t* Out = AOut.data();
+    // Held in registers: a byte array may alias what the loop writes, and
+    // would be read again at every entry.
+    const TLetterCounts Remainder = ARemainder;
+    const uint32_t* const Masks = FMasks.data();
+    const TScannedCounts* const Counts = FCounts.data();
+    THolderTally Holders;
     for (const uint32_t I : AFrom) {
         // Most entries fail on a letter the remainder lacks: the masks lie
         // apart, so that this test reads few cache lines.
-        if ((FMasks[I] & ~Mask) != 0 || !CountsWithin(FEntries[I].Counts, ARemainder))
+        if ((Masks[I] & ~Mask) != 0 || !CountsWithin(Counts[I].Counts, Remainder))
             continue;
         *Out++ = I;
-        for (uint32_t Bits = FMasks[I]; Bits != 0; Bits &= Bits - 1)
-            ++Holders[std::countr_zero(Bits)];
+        Holders.Add(Counts[I].Counts);
     }
+    const std::array<uint32_t, LetterCount> Held = Holders.Totals();
     TPivot Pivot;
     Pivot.Fitting = static_cast<uint32_t>(Out - AOut.data());
     for (int L = 0; L < LetterCount; ++L)
-        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Holders[L] < Pivot.Holders)) {
+        if ((Mask >> L & 1) && (Pivot.Letter < 0 || Held[L] < Pivot.Holders)) {
             Pivot.Letter = L;
-            Pivot.Holders = Holders[L];
+            Pivot.Holders = Held[L];
         }
     return Pivot;
+}
+
+std::array<uint32_t, LetterCount> TSentenceEntries::THolderTally::Totals()
+{
+    Spill();
+    return FTotals;
+}
+
+void TSentenceEntries::THolderTally::Spill()
+{
+    TLetterCounts Recent;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Recent.data()), FLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Recent.data()) + 1, FHigh);
+    for (int L = 0; L < LetterCount; ++L)
+        FTotals[L] += Recent[L];
+    FLow = FHigh = _mm_setzero_si128();
+    FInRecent = 0;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,10 +38,10 @@ struct TRemainderKey
 class TSentenceEntries
 {
 public:
-    // One letter set and how to reach its words.
+    // One letter set and how to reach its words; its counts lie apart
+    // (CountsAt), so that an entry takes half a cache line.
     struct TEntry
     {
-        TLetterCounts Counts;
         TRemainderKey Key;
         uint32_t Mask;
         uint32_t Length;
@@ -67,6 +68,9 @@ public:
     TRemainderKey KeyOf(const TLetterCounts& ARemainder) const;
     std::size_t Size() const { return FEntries.size(); }
     const TEntry& operator[](uint32_t AIndex) const { return FEntries[AIndex]; }
+    const TLetterCounts& CountsAt(uint32_t AIndex) const { return FCounts[AIndex].Counts; }
+    // An entry's mask, from an array of masks alone, sixteen to a cache line.
+    uint32_t MaskAt(uint32_t AIndex) const { return FMasks[AIndex]; }
     // The entries at least ALength letters long, in order.
     std::span<const uint32_t> AtLeast(uint32_t ALength) const;
     // The entries that hold letter L (0 for A), in order.
@@ -84,9 +88,51 @@ public:
     std::u16string_view Word(uint32_t AIndex, uint32_t AWord) const;
     TWordScore WordScore(uint32_t AIndex, uint32_t AWord) const;
     bool WordIsName(uint32_t AIndex, uint32_t AWord) const;
+    // The best score among an entry's words, names among them with bNames;
+    // none when none may be used.
+    std::optional<TWordScore> BestWordScore(uint32_t AIndex, bool bNames) const;
 
 private:
+    // An entry's counts alone, two to a cache line, for the scan of Fitting.
+    struct alignas(32) TScannedCounts
+    {
+        TLetterCounts Counts;
+    };
+
+    // How many of the entries added hold each letter. A byte per letter
+    // counts them, the 32 bytes being two SSE2 vectors, so that an entry
+    // costs two additions; before a byte can overflow, it is moved to the
+    // totals.
+    class THolderTally
+    {
+    public:
+        void Add(const TLetterCounts& ACounts)
+        {
+            const __m128i One = _mm_set1_epi8(1);
+            const auto* Counts = reinterpret_cast<const __m128i*>(ACounts.data());
+            FLow = _mm_add_epi8(FLow, _mm_min_epu8(_mm_loadu_si128(Counts), One));
+            FHigh = _mm_add_epi8(FHigh, _mm_min_epu8(_mm_loadu_si128(Counts + 1), One));
+            if (++FInRecent == MaxRecent)
+                Spill();
+        }
+        std::array<uint32_t, LetterCount> Totals();
+
+    private:
+        static constexpr uint32_t MaxRecent = 255;
+
+        void Spill();
+
+        __m128i FLow = _mm_setzero_si128();
+        __m128i FHigh = _mm_setzero_si128();
+        uint32_t FInRecent = 0;
+        std::array<uint32_t, LetterCount> FTotals{};
+    };
+
     void ChooseDigits();
+    // The lexicon's entries that fit the sentence, in its order.
+    std::vector<uint32_t> FitInLexicon() const;
+    void PlaceLongestFirst(const std::vector<uint32_t>& AFit);
+    void IndexCounts();
     const TLexicon::TEntryWord& EntryWord(uint32_t AIndex, uint32_t AWord) const;
 
     const TLexicon& FLexicon;
@@ -97,6 +143,7 @@ private:
     bool bHasKeys = true;
     std::vector<TEntry> FEntries;
     std::vector<uint32_t> FMasks;
+    std::vector<TScannedCounts> FCounts;
     std::array<std::vector<uint32_t>, LetterCount> FHolding;
     TFlatIndex FByCounts;
     // 0, 1, 2... for as many entries: the start of it lists those of at
