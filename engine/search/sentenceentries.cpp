@@ -2,6 +2,7 @@
 #include "search/sentenceentries.h"
 
 #include <algorithm>
+#include <utility>
 #include <bit>
 #include <limits>
 
@@ -212,11 +213,15 @@ std::array<uint32_t, LetterCount> TSentenceEntries::THolderTally::Totals()
 
 void TSentenceEntries::THolderTally::Spill()
 {
+#if defined(__SSE2__)
     TLetterCounts Recent;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Recent.data()), FLow);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Recent.data()) + 1, FHigh);
+    FLow = FHigh = _mm_setzero_si128();
+#else
+    const TLetterCounts Recent = std::exchange(FRecent, TLetterCounts{});
+#endif
     for (int L = 0; L < LetterCount; ++L)
         FTotals[L] += Recent[L];
-    FLow = FHigh = _mm_setzero_si128();
     FInRecent = 0;
 }

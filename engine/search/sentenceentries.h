@@ -10,7 +10,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 #include <optional>
 #include <span>
 #include <string>
@@ -108,10 +110,15 @@ private:
     public:
         void Add(const TLetterCounts& ACounts)
         {
+#if defined(__SSE2__)
             const __m128i One = _mm_set1_epi8(1);
             const auto* Counts = reinterpret_cast<const __m128i*>(ACounts.data());
             FLow = _mm_add_epi8(FLow, _mm_min_epu8(_mm_loadu_si128(Counts), One));
             FHigh = _mm_add_epi8(FHigh, _mm_min_epu8(_mm_loadu_si128(Counts + 1), One));
+#else
+            for (std::size_t L = 0; L < FRecent.size(); ++L)
+                FRecent[L] = static_cast<uint8_t>(FRecent[L] + (ACounts[L] != 0));
+#endif
             if (++FInRecent == MaxRecent)
                 Spill();
         }
@@ -122,8 +129,12 @@ private:
 
         void Spill();
 
+#if defined(__SSE2__)
         __m128i FLow = _mm_setzero_si128();
         __m128i FHigh = _mm_setzero_si128();
+#else
+        TLetterCounts FRecent{};
+#endif
         uint32_t FInRecent = 0;
         std::array<uint32_t, LetterCount> FTotals{};
     };
