@@ -142,6 +142,8 @@ private slots:
     void KeysMoveTheTabAsADrag();
     void NewTabsStartEmpty_data();
     void NewTabsStartEmpty();
+    void CtrlDDuplicatesTheAttempt_data();
+    void CtrlDDuplicatesTheAttempt();
     void EachAttemptKeepsItsCaret();
     void StatusColoursFollowEveryAttempt();
     void TabsFollowTheEngine_data();
@@ -567,6 +569,40 @@ void AttemptTabsTest::KeysMoveTheTabAsADrag()
     QCOMPARE(Editor()->toPlainText(), Moved);
     QCOMPARE(Engine().Changed(), Start != End);
     QVERIFY(Editor()->hasFocus());
+}
+
+void AttemptTabsTest::CtrlDDuplicatesTheAttempt_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("begun") << QStringLiteral("due uno");
+    QTest::newRow("exact, on two lines") << QStringLiteral("tre due\r\nuno");
+    // Excess no longer allowed: the copy is the attempt as it is all the same.
+    QTest::newRow("in excess") << QStringLiteral("uno due tre tre");
+    QTest::newRow("empty") << QString();
+}
+
+// A copy to try a variant on: a new tab at the end, current, with the same
+// text and state, the caret at its end; the attempt copied stays as it was.
+void AttemptTabsTest::CtrlDDuplicatesTheAttempt()
+{
+    QFETCH(QString, Text);
+    StartWithAttempts(u"uno due tre", {u"uno", u"tre"});
+    Tabs()->SetActiveIndex(1);
+    Engine().SetCurrentAnagramString(Text.toStdU16String());
+    Editor()->setFocus();
+    QTest::keyClick(FWindow.get(), Qt::Key_D, Qt::ControlModifier);
+
+    QCOMPARE(Tabs()->Count(), 3);
+    QCOMPARE(Tabs()->ActiveIndex(), 2);
+    QCOMPARE(Texts(), (QStringList{QStringLiteral("uno"), Text, Text}));
+    QCOMPARE(Editor()->toPlainText(), QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(Editor()->textCursor().position(), Editor()->toPlainText().size());
+    QTRY_VERIFY(Editor()->hasFocus());
+    const auto* Bar = Tabs()->TabBar();
+    QCOMPARE(Bar->TabColor(2), Bar->TabColor(1));
+    QCOMPARE(Bar->Mark(2), Bar->Mark(1));
+    QCOMPARE(Tabs()->TabCaption(2).mid(3), Tabs()->TabCaption(1).mid(3));
+    QCOMPARE(FDialogs->Beeps, 0);
 }
 
 void AttemptTabsTest::NewTabsStartEmpty_data()

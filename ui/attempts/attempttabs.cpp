@@ -99,6 +99,15 @@ void TAttemptTabs::AddTab()
     FTabs.SetActiveIndex(FTabs.Count() - 1);
 }
 
+void TAttemptTabs::DuplicateTab()
+{
+    const std::u16string Text = FEngine.CurrentAnagramString();
+    FEngine.AddAnagram();
+    FEngine.GetAnagram(FEngine.AnagramsCount() - 1).SetAnagram(Text);
+    FTabs.SetActiveIndex(FTabs.Count() - 1);
+    FEditor.moveCursor(QTextCursor::End);
+}
+
 void TAttemptTabs::CloseTab(int AIndex)
 {
     if (FTabs.Count() <= 1)

@@ -55,6 +55,9 @@ public:
     void ShowActiveTab();
     // A new empty attempt, in a tab of its own, which becomes active.
     void AddTab();
+    // A copy of the current attempt, excess and all, in a new tab made as
+    // AddTab makes one: a branch to try a variant on.
+    void DuplicateTab();
     // Closes the attempt, asking first when it holds more than blanks; the
     // last one is never closed. Its tab goes with it.
     void CloseTab(int AIndex);

@@ -245,6 +245,9 @@ void TFormMain::SetupMenus()
     connect(AddAction(Attempts, "mnuCloseTab", QStringLiteral("&Chiudi la scheda"),
                       QKeySequence(Qt::CTRL | Qt::Key_W)),
             &QAction::triggered, this, [this] { tabCtrl->CloseTab(tabCtrl->ActiveIndex()); });
+    connect(AddAction(Attempts, "mnuDuplicateTab", QStringLiteral("&Duplica la scheda"),
+                      QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, [this] { FAttempts->DuplicateTab(); });
     Attempts->addSeparator();
     QAction* Next = AddAction(Attempts, "mnuNextTab", QStringLiteral("Scheda s&uccessiva"));
     Next->setShortcuts(
