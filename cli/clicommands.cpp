@@ -2,6 +2,7 @@
 #include "clicommands.h"
 
 #include "attempts/anagramengine.h"
+#include "attempts/exporttext.h"
 #include "attempts/residuallines.h"
 #include "files/documentformat.h"
 #include "files/fileerror.h"
@@ -108,6 +109,7 @@ struct TArguments
     std::chrono::milliseconds Timeout{0};
     bool bNoNames = false;
     bool bNoCache = false;
+    TExportOptions Export;
     std::vector<std::u16string> Texts; // the sentence, then the attempt if given
 };
 
@@ -172,6 +174,17 @@ const TOption Options[] = {
      [](std::string_view, const std::string&, TArguments& A) { A.bNoNames = true; }},
     {"--no-cache", false,
      [](std::string_view, const std::string&, TArguments& A) { A.bNoCache = true; }},
+    {"--all", false,
+     [](std::string_view, const std::string&, TArguments& A) { A.Export.bAll = true; }},
+    {"--format", true,
+     [](std::string_view AName, const std::string& AValue, TArguments& A) {
+         if (AValue == "text")
+             A.Export.Format = TExportFormat::efText;
+         else if (AValue == "markdown")
+             A.Export.Format = TExportFormat::efMarkdown;
+         else
+             throw EUsage(std::string(AName) + " takes text or markdown, not '" + AValue + "'");
+     }},
 };
 
 // The option AName when the command accepts it.
@@ -557,6 +570,16 @@ void RunAnagrams(const std::vector<std::string>& AArgs, std::istream&, std::ostr
     if (!Out.flush())
         throw EFileError("cannot write the results to standard output");
 }
+void RunExport(const std::vector<std::string>& AArgs, std::istream&, std::ostream& Out)
+{
+    const TArguments Arguments = ParsedArguments(AArgs, 1, {"--all", "--format"}, true);
+    if (Arguments.Texts.size() != 1)
+        throw EUsage("export takes one DOC");
+    TAnagramEngine Engine;
+    Engine.OnDocumentRestored = TellRestoredDocument;
+    Engine.Load(Utf16ToUtf8(Arguments.Texts.front()));
+    Out << ExportText(Engine, Arguments.Export);
+}
 
 void RunHelp(const std::vector<std::string>& AArgs, std::istream& In, std::ostream& Out);
 
@@ -585,6 +608,13 @@ const TCommand Commands[] = {
      RunNew},
     {"convert", "convert IN OUT", "read a document in any layout, write the current one",
      RunConvert},
+    {"export", "export [--all] [--format text|markdown] DOC",
+     "print each exact attempt of the document DOC\n"
+     "as a line \"SENTENCE = ATTEMPT\", in the\n"
+     "document's order; --all adds the others, each\n"
+     "with what it lacks or has over; markdown puts\n"
+     "the sentence as a title over a list",
+     RunExport},
     {"words",
      "words [--dictionary FILE]... [--language it|en] [--limit N]\n"
      "      [--sort useful|length|alphabetical] [--each-line]\n"

@@ -1031,4 +1031,65 @@ TEST_F(CliSettingsTest, EnglishReadsTheSystemsEnglishListWithoutItsAcronyms)
         EXPECT_FALSE(Has(Absent)) << Absent;
 }
 
+struct TExportCase
+{
+    const char* Name;
+    std::vector<std::string> Options;
+    int Code;
+    std::string Out;
+
+    friend void PrintTo(const TExportCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliExportTest : public CliDocumentTest, public testing::WithParamInterface<TExportCase>
+{
+};
+
+// The document is written by the tool itself, so the test reads what a
+// user's saved document holds: an exact attempt after an inexact one,
+// and one with a mark that Markdown would read.
+TEST_P(CliExportTest, PrintsThePairsOrSaysWhatIsWrong)
+{
+    const std::string Path = Folder.File("doc.vbf");
+    ASSERT_EQ(RunCommand({"new", Path, "--sentence", "Roma", "--attempt", "ora", "--attempt",
+                          "Amor", "--attempt", "ramo*"})
+                  .Code,
+              ExitSuccess);
+    std::vector<std::string> Args = {"export"};
+    for (const std::string& Option : GetParam().Options)
+        Args.push_back(Option == "DOC" ? Path : Option);
+    const TRun R = RunCommand(Args);
+    EXPECT_EQ(R.Code, GetParam().Code) << R.Err;
+    EXPECT_EQ(R.Out, GetParam().Out);
+    EXPECT_EQ(R.Err.empty(), GetParam().Code == ExitSuccess) << R.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CliExportTest,
+    testing::Values(
+        TExportCase{"ExactOnly", {"DOC"}, ExitSuccess, "Roma = Amor\nRoma = ramo*\n"},
+        TExportCase{"All", {"--all", "DOC"}, ExitSuccess,
+                    "Roma = ora (manca 1 lettera)\nRoma = Amor\nRoma = ramo*\n"},
+        TExportCase{"Markdown",
+                    {"DOC", "--format", "markdown", "--all"},
+                    ExitSuccess,
+                    "# Roma\n\n- Roma = ora (manca 1 lettera)\n- Roma = Amor\n- Roma = ramo\\*\n"},
+        TExportCase{"TextNamed", {"--format", "text", "DOC"}, ExitSuccess,
+                    "Roma = Amor\nRoma = ramo*\n"},
+        TExportCase{"UnknownFormat", {"--format", "html", "DOC"}, ExitUsage, ""},
+        TExportCase{"FormatWithoutValue", {"DOC", "--format"}, ExitUsage, ""},
+        TExportCase{"NoDocument", {"--all"}, ExitUsage, ""},
+        TExportCase{"TwoDocuments", {"DOC", "DOC"}, ExitUsage, ""},
+        TExportCase{"UnknownOption", {"--sentence", "a", "DOC"}, ExitUsage, ""}));
+
+TEST_F(CliDocumentTest, ExportOfAMissingDocumentNamesIt)
+{
+    const std::string Missing = Folder.File("missing.vbf");
+    const TRun R = RunCommand({"export", Missing});
+    EXPECT_EQ(R.Code, ExitFileError);
+    EXPECT_EQ(R.Err,
+              "verbanto-cli: Cannot open file \"" + Missing + "\". No such file or directory\n");
+    EXPECT_TRUE(R.Out.empty());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "qttestmain.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -47,6 +48,8 @@ private slots:
     void RefusedKeyNamesTheLetter();
     void RefusalGivesWayToTheNextKey();
     void RefusalGivesWayAfterAMoment();
+    void CopyAsPairOnlyWhenExact_data();
+    void CopyAsPairOnlyWhenExact();
 
 private:
     QLabel* Status() const { return Board()->StatusLabel(); }
@@ -196,6 +199,46 @@ void AttemptStatusTest::RefusalGivesWayAfterAMoment()
     QVERIFY(Moment && Moment->isActive() && Moment->isSingleShot());
     QVERIFY(QMetaObject::invokeMethod(Moment, "timeout"));
     CheckStatusShown(QStringLiteral("Mancano 4 lettere"));
+}
+
+void AttemptStatusTest::CopyAsPairOnlyWhenExact_data()
+{
+    QTest::addColumn<QString>("Attempt");
+    QTest::addColumn<QString>("Copied");
+    QTest::addColumn<QString>("Shown");
+    const QString Before = QStringLiteral("prima");
+    QTest::newRow("exact") << Utf8("Or \xC3\xA0m") << Utf8("Roma = Or \xC3\xA0m")
+                           << "Anagramma esatto";
+    QTest::newRow("one missing") << "amo" << Before << "Non copiato: manca 1 lettera";
+    QTest::newRow("missing") << "am" << Before << "Non copiato: mancano 2 lettere";
+    QTest::newRow("one in excess") << "amorx" << Before << "Non copiato: 1 lettera in eccesso";
+    QTest::newRow("in excess") << "amorxy" << Before << "Non copiato: 2 lettere in eccesso";
+    QTest::newRow("empty") << QString() << Before << Utf8("Non copiato: il tentativo \xC3\xA8 vuoto");
+    QTest::newRow("blank") << "  " << Before << Utf8("Non copiato: il tentativo \xC3\xA8 vuoto");
+}
+
+// Driven by its keys, with the attempt being typed, as a user copies it.
+void AttemptStatusTest::CopyAsPairOnlyWhenExact()
+{
+    QFETCH(QString, Attempt);
+    QFETCH(QString, Copied);
+    QFETCH(QString, Shown);
+    Start();
+    Child<QCheckBox>("chkAllowExcess")->setChecked(true);
+    QTest::keyClicks(Sentence(), QStringLiteral("Roma"));
+    Type(Editor(), Attempt);
+    QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Copied);
+    QCOMPARE(FDialogs->Beeps, Copied == QStringLiteral("prima") ? 1 : 0);
+    QCOMPARE(Editor()->toPlainText(), Attempt);
+    // The longer reason widens the label at the layout's next pass, before
+    // anything is painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    CheckStatusShown(Shown);
 }
 
 VERBANTO_QTEST_MAIN(AttemptStatusTest)

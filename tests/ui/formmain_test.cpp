@@ -119,6 +119,8 @@ void FormMainTest::MenuCaptionsAndShortcuts_data()
     Row("mnuSaveas", "Salva con n&ome...", QKeySequence(Qt::CTRL | Qt::Key_O));
     Row("mnuOptions", "Op&zioni", QKeySequence(Qt::Key_F10));
     Row("mnuInfo", "&Informazioni...", QKeySequence());
+    Row("mnuCopyAsPair", "Copia come \xC2\xABsoggetto = anagramma\xC2\xBB",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     Row("mnuCloseTab", "&Chiudi la scheda", QKeySequence(Qt::CTRL | Qt::Key_W));
     Row("mnuNextTab", "Scheda s&uccessiva", QKeySequence(Qt::CTRL | Qt::Key_Tab));
     Row("mnuPrevTab", "Scheda p&recedente", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
@@ -143,11 +145,12 @@ void FormMainTest::MenuCaptionsAndShortcuts()
     QCOMPARE(Item->text(), Caption);
     QCOMPARE(Item->shortcut(), Shortcut);
     const QList<QAction*> Menus = FWindow->menuBar()->actions();
-    QCOMPARE(Menus.size(), 4);
+    QCOMPARE(Menus.size(), 5);
     QCOMPARE(Menus.at(0)->text(), QStringLiteral("&File"));
-    QCOMPARE(Menus.at(1)->text(), QStringLiteral("&Schede"));
-    QCOMPARE(Menus.at(2)->text(), Utf8("U&tilit\xC3\xA0"));
-    QCOMPARE(Menus.at(3)->text(), QStringLiteral("&?"));
+    QCOMPARE(Menus.at(1)->text(), QStringLiteral("&Modifica"));
+    QCOMPARE(Menus.at(2)->text(), QStringLiteral("&Schede"));
+    QCOMPARE(Menus.at(3)->text(), Utf8("U&tilit\xC3\xA0"));
+    QCOMPARE(Menus.at(4)->text(), QStringLiteral("&?"));
 }
 
 void FormMainTest::StoredGeometryIsRestored()

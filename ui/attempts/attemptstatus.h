@@ -1,22 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "attempts/anagram.h"
+#include "attempts/statuswords.h"
 #include "letters/letters.h"
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <string_view>
-
-// How many letters an attempt still has to use, and how many it uses beyond
-// the sentence's, from the tally of its free letters (positive: still to
-// use; negative: in excess).
-struct TLetterBalance
-{
-    int Missing = 0;
-    int Excess = 0;
-};
-TLetterBalance BalanceOf(const std::function<int32_t(char16_t)>& AFree);
 
 // What the tab's colour says, in words, so that no one has to tell yellow
 // from green: from the attempt's status and the tally of its free letters
@@ -33,3 +24,7 @@ QString StatusMark(TAnagramStatus AStatus);
 // Empty when every letter fits.
 QString RefusalInWords(const TLetters& AFree, std::u16string_view AText,
                        std::u16string_view ASelection);
+
+// Why the attempt is not copied as a finished pair ("Non copiato: mancano
+// 3 lettere"); empty when it is exact and so copied.
+QString CopyRefusalInWords(const TAnagram& AAttempt);

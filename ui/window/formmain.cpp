@@ -8,6 +8,7 @@
 #include "attempts/attempttext.h"
 #include "attempts/colors.h"
 #include "attempts/colortabcontrol.h"
+#include "attempts/exporttext.h"
 #include "attempts/stopevents.h"
 #include "config.h"
 #include "fontstep.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -239,6 +241,13 @@ void TFormMain::SetupMenus()
     File->addSeparator();
     connect(AddAction(File, "mnuClose", QStringLiteral("Es&ci")), &QAction::triggered, this,
             &QWidget::close);
+
+    QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    Edit->setObjectName(QStringLiteral("mnuEdit"));
+    connect(AddAction(Edit, "mnuCopyAsPair",
+                      QStringLiteral("Copia come \u00ABsoggetto = anagramma\u00BB"),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
+            &QAction::triggered, this, &TFormMain::mnuCopyAsPairClick);
 
     QMenu* Attempts = menuBar()->addMenu(QStringLiteral("&Schede"));
     Attempts->setObjectName(QStringLiteral("mnuTabs"));
@@ -562,6 +571,20 @@ bool TFormMain::edtAnagramKeyPress(const QString& AText)
                            Selection));
     }
     return Ok;
+}
+
+void TFormMain::mnuCopyAsPairClick()
+{
+    const TAnagram& Attempt = FEngine->CurrentAnagram();
+    const QString Refusal = CopyRefusalInWords(Attempt);
+    if (Refusal.isEmpty()) {
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(PairLine(FEngine->Sentence(), Attempt.Anagram())));
+        return;
+    }
+    FDialogs.Beep();
+    // As for a refused key: the bell may be muted, the board is not.
+    panData->ShowRefusal(Refusal);
 }
 
 void TFormMain::LabelsMouseDown(QChar ALetter)

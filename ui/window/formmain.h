@@ -101,6 +101,7 @@ private:
     void KeepWordPanelWidth();
     void edtAnagramContextMenu(const QPoint& APosition);
     void mnuAddPersonalWordClick();
+    void mnuCopyAsPairClick();
     void mnuPersonalWordsClick();
 
     TConfig& FConfig;
