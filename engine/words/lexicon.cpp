@@ -2,6 +2,7 @@
 #include "words/lexicon.h"
 
 #include "letters/normalize.h"
+#include "letters/tally.h"
 #include "words/flatindex.h"
 
 #include <algorithm>
@@ -360,6 +361,12 @@ std::vector<std::u16string> TLexicon::Extensions(std::u16string_view APrefix,
     return Found;
 }
 
+void ApplyWordFilter(std::u16string_view AFilter, TWordQuery& AQuery)
+{
+    AQuery.Pattern = TWordPattern::Of(AFilter);
+    AQuery.Contains = AQuery.Pattern.PassesAll() ? TallyOf(AFilter) : AQuery.Pattern.Letters();
+}
+
 template <typename TIndices>
 TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const
 {
@@ -381,6 +388,7 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
         Weight[I] = Count > 0 ? (1u << ScarcityBits) / static_cast<uint32_t>(Count) : 0;
     }
 
+    const bool bAllPass = AQuery.Pattern.PassesAll();
     std::vector<TRanked> Ranked;
     for (const uint32_t E : AEntries) {
         const TEntry& Entry = FEntries[E];
@@ -390,10 +398,13 @@ TWordMatches TLexicon::FindAmong(const TIndices& AEntries, const TWordQuery& AQu
         uint32_t Scarcity = 0;
         for (std::size_t I = 0; I < Weight.size(); ++I)
             Scarcity += Entry.Counts[I] * Weight[I];
-        for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W)
+        for (uint32_t W = Entry.FirstWord; W < Entry.FirstWord + Entry.WordCount; ++W) {
+            if (!bAllPass && !AQuery.Pattern.Matches(TextOf(FWords[W])))
+                continue;
             Ranked.push_back(TRanked{W, UsefulnessOf(FWords[W].Score, Entry.Length), Entry.Length,
                                      Scarcity, FWords[W].bPersonal != 0,
                                      FWords[W].AlphabeticalRank});
+        }
     }
     Matches.Count = Ranked.size();
 

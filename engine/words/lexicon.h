@@ -5,6 +5,7 @@
 #include "letters/letters.h"
 #include "words/storedarray.h"
 #include "words/wordlist.h"
+#include "words/wordpattern.h"
 #include "words/wordscore.h"
 
 #include <algorithm>
@@ -34,10 +35,17 @@ struct TWordQuery
     TLetters Remainder;
     // Only the words that hold at least these letters.
     TLetters Contains;
+    // Only the words it matches; its letters are best asked in Contains too.
+    TWordPattern Pattern;
     TWordOrder Order = TWordOrder::Useful;
     // How many words to return at most; 0 for all.
     std::size_t Limit = 0;
 };
+
+// Sets AQuery's Contains and Pattern from a filter as typed: the letters it
+// holds, or a pattern (TWordPattern) with the letters every word it matches
+// holds.
+void ApplyWordFilter(std::u16string_view AFilter, TWordQuery& AQuery);
 
 struct TWordMatches
 {

@@ -62,6 +62,7 @@ private slots:
     void ChosenWordIsTypedWithBlanks();
     void AltPSelectsTheBestWord();
     void FilterAndAlphabeticalOrder();
+    void FilterTakesPatternsAndSpellings();
     void TheThreeOrdersAreOffered();
     void F9HidesAndShowsAndIsKept();
     void WidthIsKept();
@@ -379,6 +380,29 @@ void WordPanelTest::FilterAndAlphabeticalOrder()
     QTRY_COMPARE(Count(), QStringLiteral("4 parole"));
     QCOMPARE(Words(), (QStringList{QStringLiteral("a"), QStringLiteral("ca"), QStringLiteral("o"),
                                    QStringLiteral("oca")}));
+}
+
+// Typed as the user types: the list follows the pattern, then the spelling
+// in a quote not yet closed.
+void WordPanelTest::FilterTakesPatternsAndSpellings()
+{
+    StartOn();
+    WaitLoaded();
+    ByLength();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    auto* Filter = Child<QLineEdit>("edtWordFilter");
+    Type(Filter, QStringLiteral("*CA"));
+    QTRY_COMPARE(Count(), QStringLiteral("4 parole"));
+    QCOMPARE(Words(), (QStringList{QStringLiteral("orca"), QStringLiteral("roca"),
+                                   QStringLiteral("oca"), QStringLiteral("ca")}));
+
+    Filter->clear();
+    Sentence()->clear();
+    Type(Sentence(), Utf8("tema tè"));
+    Type(Filter, Utf8("\"è"));
+    QTRY_COMPARE(Count(), QStringLiteral("3 parole"));
+    QCOMPARE(Words(), (QStringList{Utf8("mèta"), Utf8("tè"), Utf8("è")}));
 }
 
 // Words scored as a frequency list would: "canto" common, "amo" commoner

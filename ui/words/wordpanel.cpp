@@ -98,7 +98,9 @@ TWordPanel::TWordPanel(TWordSet& AWords, QWidget* AParent)
         WidestText(FCount, {LoadingText(), NoListText(), CountText(999999999)}));
     FFilter = new QLineEdit(this);
     FFilter->setObjectName(QStringLiteral("edtWordFilter"));
-    FFilter->setToolTip(QStringLiteral("Solo le parole che contengono queste lettere"));
+    FFilter->setToolTip(QStringLiteral("Solo le parole che contengono queste lettere;\n"
+                                       "ca*, *mente, ??a??: schema con * e ?;\n"
+                                       "\"è\": grafia esatta"));
     QLabel* FilterCaption =
         NamedLabel(QStringLiteral("lblWordFilter"), QStringLiteral("Fi&ltro:"), this);
     FilterCaption->setBuddy(FFilter);

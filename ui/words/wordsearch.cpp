@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/wordsearch.h"
 
-#include "letters/tally.h"
 #include "words/wordworker.h"
 
 TWordSearch::TWordSearch(QObject* AParent)
@@ -17,10 +16,14 @@ void TWordSearch::SetLexicon(std::shared_ptr<const TLexicon> ALexicon)
 }
 
 void TWordSearch::Search(const std::u16string& ASentence, const TLetters& ARemainder,
-                         const std::u16string& AContains, TWordOrder AOrder)
+                         const std::u16string& AFilter, TWordOrder AOrder)
 {
-    FQuestions.Ask([this, ASentence, ARemainder, AContains, AOrder](const TQuestion& AQuestion) {
-        const TWordQuery Query{ARemainder, TallyOf(AContains), AOrder, Limit};
+    FQuestions.Ask([this, ASentence, ARemainder, AFilter, AOrder](const TQuestion& AQuestion) {
+        TWordQuery Query;
+        Query.Remainder = ARemainder;
+        ApplyWordFilter(AFilter, Query);
+        Query.Order = AOrder;
+        Query.Limit = Limit;
         auto Matches = std::make_shared<const TWordMatches>(FWorker->Find(ASentence, Query));
         AQuestion.Answer([this, Matches] { emit found(*Matches); });
     });

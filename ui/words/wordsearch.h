@@ -23,11 +23,11 @@ public:
     // The words to search in, for the questions asked from now on; null:
     // none, and every answer is empty.
     void SetLexicon(std::shared_ptr<const TLexicon> ALexicon);
-    // Asks for the words that fit ARemainder and hold the letters of
-    // AContains, in AOrder. ARemainder must lie within the letters of
+    // Asks for the words that fit ARemainder and pass AFilter as typed
+    // (ApplyWordFilter), in AOrder. ARemainder must lie within the letters of
     // ASentence.
     void Search(const std::u16string& ASentence, const TLetters& ARemainder,
-                const std::u16string& AContains, TWordOrder AOrder);
+                const std::u16string& AFilter, TWordOrder AOrder);
 
     // The most words an answer lists; its count covers them all.
     static constexpr std::size_t Limit = 1000;
