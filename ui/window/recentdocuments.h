@@ -21,8 +21,6 @@ public:
 
     // Puts AFileName, a document just opened or saved, at the top.
     void Add(const QString& AFileName);
-    // Drops the documents that no longer exist.
-    void RemoveMissing();
     // Fills the menu from the list as it stands; done each time it is about
     // to show.
     void Fill();
@@ -32,6 +30,8 @@ signals:
     void openRequested(const QString& AFileName);
 
 private:
+    // Drops the documents that no longer exist.
+    void RemoveMissing();
     void Store(const QStringList& ADocuments);
 
     TConfig& FConfig;
