@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QUrl>
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
@@ -113,6 +115,32 @@ std::optional<int32_t> ParseConfigInteger(const QString& AText)
     return static_cast<int32_t>(Value);
 }
 
+namespace {
+
+constexpr char16_t PathSeparator = u'|';
+
+} // namespace
+
+std::u16string EncodePathList(const QStringList& APaths)
+{
+    QStringList Encoded;
+    for (const QString& Path : APaths)
+        Encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(Path, "/")));
+    return Encoded.join(QChar(PathSeparator)).toStdU16String();
+}
+
+QStringList DecodePathList(std::u16string_view AValue)
+{
+    QStringList Paths;
+    const QString Value = QString::fromRawData(reinterpret_cast<const QChar*>(AValue.data()),
+                                               static_cast<qsizetype>(AValue.size()));
+    // A byte order mark at a path's start is part of its name.
+    for (const QString& Item : Value.split(QChar(PathSeparator), Qt::SkipEmptyParts))
+        Paths.append(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+                         .decode(QByteArray::fromPercentEncoding(Item.toUtf8())));
+    return Paths;
+}
+
 EConfigWriteError::EConfigWriteError(const QString& AFileName, const char* AReason)
     : EFileError("Unable to write to " + QFileInfo(AFileName).absoluteFilePath().toStdString() +
                  (AReason ? std::string(". ") + AReason : std::string()))
@@ -145,6 +173,7 @@ std::span<const TConfig::TKey> TConfig::Keys()
         {LanguageKey, kgOptions, &TConfig::FLanguage},
         {u"WORDPANEL", kgWordPanel, &TConfig::FWordPanel, 1},
         {u"WORDPANELWIDTH", kgWordPanel, &TConfig::FWordPanelWidth},
+        {u"RECENTI", kgRecent, &TConfig::FRecentDocuments},
     };
     return Table;
 }
@@ -162,6 +191,8 @@ void TConfig::Read()
                 using TField = std::remove_reference_t<decltype(Field)>;
                 if constexpr (std::is_same_v<TField, QString>)
                     Field = QString::fromStdU16String(PathSetting(Ini, Key.Name));
+                else if constexpr (std::is_same_v<TField, QStringList>)
+                    Field = DecodePathList(Ini.ReadString(SettingsSection, Key.Name, u""));
                 else if constexpr (std::is_same_v<TField, TLanguage>)
                     Field = LanguageSetting(Ini);
                 else if constexpr (std::is_same_v<TField, bool>)
@@ -186,6 +217,8 @@ std::vector<TSettingsValue> TConfig::GroupValues(TKeyGroup AGroup) const
                 using TField = std::remove_cvref_t<decltype(Field)>;
                 if constexpr (std::is_same_v<TField, QString>)
                     Values.push_back({Key.Name, Field.toStdU16String()});
+                else if constexpr (std::is_same_v<TField, QStringList>)
+                    Values.push_back({Key.Name, EncodePathList(Field)});
                 else if constexpr (std::is_same_v<TField, TLanguage>)
                     Values.push_back({Key.Name, Ascii16(LanguageCode(Field))});
                 else // an integer, a flag as 1 or 0
@@ -217,6 +250,13 @@ void TConfig::SaveWordPanel()
 {
     if (const std::optional<EConfigWriteError> Error =
             WriteKeys(GroupValues(TKeyGroup::kgWordPanel)))
+        throw *Error;
+}
+
+void TConfig::StoreRecentDocuments(const QStringList& ADocuments)
+{
+    FRecentDocuments = ADocuments;
+    if (const std::optional<EConfigWriteError> Error = WriteKeys(GroupValues(TKeyGroup::kgRecent)))
         throw *Error;
 }
 

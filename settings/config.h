@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -95,6 +96,8 @@ public:
     void SetWordPanel(bool AValue) { FWordPanel = AValue; }
     int32_t WordPanelWidth() const { return FWordPanelWidth; }
     void SetWordPanelWidth(int32_t AValue) { FWordPanelWidth = AValue; }
+    // The documents last opened or saved, most recent first.
+    const QStringList& RecentDocuments() const { return FRecentDocuments; }
 
     const QString& FileName() const { return FFileName; }
     // The settings file when reading it found its last write, made in
@@ -106,6 +109,8 @@ public:
     void SaveForm();
     // Writes whether the word panel is shown and its width, in the same way.
     void SaveWordPanel();
+    // Takes and writes the list of recent documents, in the same way.
+    void StoreRecentDocuments(const QStringList& ADocuments);
     // Takes the values confirmed in the options dialog, writes the five
     // option keys, the word list's (unless no list was named before or now),
     // the language's (unless Italian was chosen before and now) and each tab
@@ -135,18 +140,21 @@ private:
     {
         kgOptions,
         kgForm,
-        kgWordPanel
+        kgWordPanel,
+        kgRecent
     };
     // A key of section "MAIN" with the field that holds it; the field's type
     // is the key's kind. Integers and flags take the default when the file
     // has no number for them, integers are kept between Lowest and Highest,
     // a path is empty when the file names none, and a language is Italian
-    // unless the file names another.
+    // unless the file names another; a list of paths is empty when the file
+    // names none.
     struct TKey
     {
         std::u16string_view Name;
         TKeyGroup Group;
-        std::variant<int32_t TConfig::*, bool TConfig::*, QString TConfig::*, TLanguage TConfig::*>
+        std::variant<int32_t TConfig::*, bool TConfig::*, QString TConfig::*, TLanguage TConfig::*,
+                     QStringList TConfig::*>
             Field;
         int32_t Default = 0;
         int32_t Lowest = std::numeric_limits<int32_t>::min();
@@ -180,6 +188,7 @@ private:
     TLanguage FLanguage;
     bool FWordPanel;
     int32_t FWordPanelWidth;
+    QStringList FRecentDocuments;
 };
 
 // The process's one settings object; created on first use, which the
@@ -189,6 +198,14 @@ TConfig& Config();
 // A signed 32-bit integer as the settings file holds it: optional sign, then
 // decimal digits, or hexadecimal after "0x", "0X" or "$". Nothing otherwise.
 std::optional<int32_t> ParseConfigInteger(const QString& AText);
+
+// A list of paths as one value of the settings file: each path's UTF-8
+// bytes percent-encoded but for letters, digits, "-._~/", and the paths
+// joined by '|'. The value is plain ASCII with no blanks at its ends, so
+// any path (anything but NUL) reads back as it was written.
+std::u16string EncodePathList(const QStringList& APaths);
+// The paths of such a value; empty items are skipped.
+QStringList DecodePathList(std::u16string_view AValue);
 
 // Finds the settings folder; a successful lookup is kept for the process.
 class TConfigDirLookup

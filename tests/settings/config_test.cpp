@@ -5,6 +5,8 @@
 #include "tempfolder.h"
 
 #include <QFile>
+#include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -240,6 +242,43 @@ TEST_F(ConfigTest, SaveFormWritesTheThreeWindowKeysOnly)
     EXPECT_EQ(Again.FormWidth(), 1024);
     EXPECT_EQ(Again.FormHeight(), -1);
     EXPECT_EQ(Again.Splitter(), 200);
+}
+
+TEST_F(ConfigTest, RecentDocumentsAreOneKeyThatReadsBackEveryPath)
+{
+    WriteIni("[MAIN]\nSPLITTER=7\n");
+    // Blanks at the ends, the list's separator, escapes, line breaks, INI
+    // syntax, a byte order mark and letters beyond ASCII.
+    const QStringList Paths{QStringLiteral(" /a b/c.vbf "),
+                            QStringLiteral("/x|y%41%/z.vbf"),
+                            QStringLiteral("/l\u00EDnea\n2\r\t.vbf"),
+                            QStringLiteral("/[MAIN]=;#\"\\.vbf"),
+                            QStringLiteral("\uFEFF\u00E8\u4E2D\U0001F600"),
+                            QStringLiteral("relativo")};
+    {
+        TConfig C(FileName);
+        C.StoreRecentDocuments(Paths);
+        EXPECT_EQ(C.RecentDocuments(), Paths);
+    }
+    const std::string Disk = IniOnDisk();
+    ASSERT_TRUE(Disk.starts_with("[MAIN]\nSPLITTER=7\nRECENTI=")) << Disk;
+    EXPECT_EQ(std::ranges::count(Disk, '\n'), 3) << Disk;
+    EXPECT_TRUE(std::ranges::all_of(Disk, [](char C) { return C > 0; })) << Disk;
+    EXPECT_EQ(TConfig(FileName).RecentDocuments(), Paths);
+    EXPECT_EQ(TConfig(FileName).Splitter(), 7);
+}
+
+TEST_F(ConfigTest, RecentDocumentsWrittenByHandAreRead)
+{
+    WriteIni("[MAIN]\nRECENTI=||/casa/anna/caff\xC3\xA8%20e%7Ctè.vbf|/b.vbf|\n");
+    EXPECT_EQ(TConfig(FileName).RecentDocuments(),
+              (QStringList{QStringLiteral("/casa/anna/caff\u00E8 e|t\u00E8.vbf"),
+                           QStringLiteral("/b.vbf")}));
+    WriteIni("[MAIN]\nRECENTI=\n");
+    EXPECT_TRUE(TConfig(FileName).RecentDocuments().isEmpty());
+    TConfig Emptied(FileName);
+    Emptied.StoreRecentDocuments({});
+    EXPECT_EQ(IniOnDisk(), "[MAIN]\nRECENTI=\n");
 }
 
 TEST_F(ConfigTest, StoreOptionsWritesTheFiveKeysThenAnnounces)

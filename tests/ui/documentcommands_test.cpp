@@ -283,7 +283,10 @@ void DocumentCommandsTest::ClosingWithChangesAsks()
     Action("mnuClose")->trigger();
     QCOMPARE(FDialogs->Questions, QStringList{DiscardQuestion});
     QCOMPARE(FWindow->isVisible(), !Answer);
-    QCOMPARE(QFile::exists(SettingsFile()), Answer);
+    // Opening the document listed it in the settings; only closing writes the window's size.
+    QCOMPARE(
+        QSettings(SettingsFile(), QSettings::IniFormat).contains(QStringLiteral("MAIN/FORMWIDTH")),
+        Answer);
     QCOMPARE(QByteArray::fromStdString(ReadBytes(File("doc.vbf").toStdString())), Before);
 }
 
@@ -507,7 +510,8 @@ void DocumentCommandsTest::ASaveCutShortIsFinishedAndTold()
     else
         QCOMPARE(Sentence()->toPlainText(), QString::fromStdU16String(Long));
     QCOMPARE(ListFolder(FFolder->Path()),
-             std::string(Settings ? "link verbanto.ini" : "doc.vbf link"));
+             std::string(Settings ? "link verbanto.ini"
+                                  : ".verbanto.ini.lock doc.vbf link verbanto.ini"));
 }
 
 VERBANTO_QTEST_MAIN(DocumentCommandsTest)

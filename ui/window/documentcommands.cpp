@@ -54,6 +54,12 @@ void TDocumentCommands::Open()
     OpenDocument(Chosen);
 }
 
+void TDocumentCommands::OpenChosen(const QString& AFileName)
+{
+    if (ConfirmDiscard())
+        OpenDocument(AFileName);
+}
+
 void TDocumentCommands::Save()
 {
     if (FFileName.isEmpty())
@@ -93,6 +99,8 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
         FDialogs.ShowMessage(&FWindow, RestoredFileMessage(FRestoredFile));
     if (Failure)
         ReportError(FDialogs, &FWindow, Failure);
+    else
+        emit documentUsed(FFileName);
 }
 
 void TDocumentCommands::UpdateCaption()
@@ -106,6 +114,8 @@ void TDocumentCommands::SaveDocument()
     if (const std::exception_ptr Failure =
             UserFailure([this] { Engine().Save(QFile::encodeName(FFileName).toStdString()); }))
         ReportError(FDialogs, &FWindow, Failure);
+    else
+        emit documentUsed(FFileName);
 }
 
 // Runs AWork and hands back a failure the user can act on, to be reported

@@ -28,11 +28,18 @@ public:
     bool ConfirmDiscard();
     void New();
     void Open();
+    // What Open does once its dialog named AFileName: asks about unsaved
+    // changes, then opens it.
+    void OpenChosen(const QString& AFileName);
     void Save();
     void SaveAs();
     // Names the window after AFileName and reads it: what Open does once a
     // file was chosen, and what the window does with a file named at start.
     void OpenDocument(const QString& AFileName);
+
+signals:
+    // A document was read or written under AFileName.
+    void documentUsed(const QString& AFileName);
 
 private:
     TAnagramEngine& Engine() const;

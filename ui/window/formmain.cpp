@@ -22,6 +22,7 @@
 #include "words/formpersonalwords.h"
 #include "attempts/letterboard.h"
 #include "window/programicon.h"
+#include "window/recentdocuments.h"
 #include "attempts/sizetable.h"
 #include "letters/tally.h"
 #include "words/wordpanel.h"
@@ -232,6 +233,11 @@ void TFormMain::SetupMenus()
     connect(AddAction(File, "mnuSaveas", QStringLiteral("Salva con n&ome..."),
                       QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &TFormMain::mnuSaveasClick);
+    QMenu* Recent = File->addMenu(QStringLiteral("Documenti &recenti"));
+    Recent->setObjectName(QStringLiteral("mnuRecent"));
+    FRecent = new TRecentDocuments(FConfig, *Recent);
+    connect(FRecent, &TRecentDocuments::openRequested, this,
+            [this](const QString& AFileName) { FCommands->OpenChosen(AFileName); });
     File->addSeparator();
     connect(AddAction(File, "mnuOptions", QStringLiteral("Op&zioni"), QKeySequence(Qt::Key_F10)),
             &QAction::triggered, this, &TFormMain::mnuOptionsClick);
@@ -350,6 +356,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     FAttempts->SetColors(FConfig.TabColors());
     connect(FAttempts, &TAttemptTabs::rebuilt, this, &TFormMain::ShowDocument);
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
+    connect(FCommands, &TDocumentCommands::documentUsed, this,
+            [this](const QString& AFileName) { ReportErrors([&] { FRecent->Add(AFileName); }); });
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
     tabCtrl->NewTabButton()->setAccessibleName(QStringLiteral("Nuova scheda"));
     tabCtrl->NewTabButton()->setAccessibleDescription(

@@ -25,6 +25,7 @@ class TDocumentCommands;
 class TFormComplete;
 class TFormPersonalWords;
 class TLetterBoard;
+class TRecentDocuments;
 class TWordPanel;
 class TWordSet;
 
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<TAnagramEngine> FEngine;
     TAttemptTabs* FAttempts = nullptr;
     TDocumentCommands* FCommands = nullptr;
+    TRecentDocuments* FRecent = nullptr;
     int FOldSel = 0;
     int FOldLen = 0;
     // The words the panel and the completion list show.
