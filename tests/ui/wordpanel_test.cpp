@@ -80,6 +80,9 @@ private slots:
 
 private:
     void StartOn(const QString& AList = FixtureList);
+    // The fixture list, longest first, with the 8 words of "caro" shown.
+    void StartOnCaro();
+    QLineEdit* WordFilter() const { return Child<QLineEdit>("edtWordFilter"); }
     void WaitLoaded();
     // Longer words first, whatever their frequencies: what these cases check.
     void ByLength() const { Order()->setCurrentText(QStringLiteral("Per lunghezza")); }
@@ -108,6 +111,15 @@ void WordPanelTest::cleanup()
 void WordPanelTest::StartOn(const QString& AList)
 {
     StartOnWordList(AList);
+}
+
+void WordPanelTest::StartOnCaro()
+{
+    StartOn();
+    WaitLoaded();
+    ByLength();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
 }
 
 void WordPanelTest::WaitLoaded()
@@ -353,12 +365,8 @@ void WordPanelTest::AltPSelectsTheBestWord()
 
 void WordPanelTest::FilterAndAlphabeticalOrder()
 {
-    StartOn();
-    WaitLoaded();
-    ByLength();
-    Type(Sentence(), QStringLiteral("caro"));
-    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
-    auto* Filter = Child<QLineEdit>("edtWordFilter");
+    StartOnCaro();
+    QLineEdit* Filter = WordFilter();
     Type(Filter, QStringLiteral("ac"));
     QTRY_COMPARE(Count(), QStringLiteral("6 parole"));
     QCOMPARE(Words().last(), QStringLiteral("ca"));
@@ -386,12 +394,8 @@ void WordPanelTest::FilterAndAlphabeticalOrder()
 // in a quote not yet closed.
 void WordPanelTest::FilterTakesPatternsAndSpellings()
 {
-    StartOn();
-    WaitLoaded();
-    ByLength();
-    Type(Sentence(), QStringLiteral("caro"));
-    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
-    auto* Filter = Child<QLineEdit>("edtWordFilter");
+    StartOnCaro();
+    QLineEdit* Filter = WordFilter();
     Type(Filter, QStringLiteral("*CA"));
     QTRY_COMPARE(Count(), QStringLiteral("4 parole"));
     QCOMPARE(Words(), (QStringList{QStringLiteral("orca"), QStringLiteral("roca"),
