@@ -30,3 +30,31 @@ std::string StatusWords(TAnagramStatus AStatus, TLetterBalance ABalance)
     return ABalance.Missing == 1 ? "Manca 1 lettera"
                                  : "Mancano " + std::to_string(ABalance.Missing) + " lettere";
 }
+
+std::string LetterList(const TLetters& ACounts)
+{
+    std::string List;
+    for (char16_t L = u'A'; L <= u'Z'; ++L)
+        for (int32_t N = 0; N < ACounts[L]; ++N) {
+            if (!List.empty())
+                List += ' ';
+            List += static_cast<char>(L);
+        }
+    return List;
+}
+
+std::string ResidueWords(const TLetters& ATally)
+{
+    TLetters Free;
+    TLetters Over;
+    for (char16_t L = u'A'; L <= u'Z'; ++L) {
+        Free[L] = ATally[L];
+        Over[L] = -ATally[L];
+    }
+    std::string Words;
+    if (const std::string List = LetterList(Free); !List.empty())
+        Words = "libere: " + List;
+    if (const std::string List = LetterList(Over); !List.empty())
+        Words += (Words.empty() ? "in eccesso: " : "; in eccesso: ") + List;
+    return Words;
+}

@@ -71,6 +71,7 @@ void DialogFitTest::FitsTheSmallScreenAtTheLargestStep_data()
     QTest::newRow("personal words")
         << QStringLiteral("mnuPersonalWords") << QStringLiteral("TFormPersonalWords");
     QTest::newRow("completion") << QStringLiteral("mnuComplete") << QStringLiteral("TFormComplete");
+    QTest::newRow("overview") << QStringLiteral("mnuOverview") << QStringLiteral("TFormOverview");
     QTest::newRow("shortcuts") << QStringLiteral("mnuShortcuts")
                                << QStringLiteral("TFormShortcuts");
 }

@@ -129,6 +129,7 @@ void FormMainTest::MenuCaptionsAndShortcuts_data()
     Row("mnuSort", "&Ordina alfabeticamente le lettere residue",
         QKeySequence(Qt::CTRL | Qt::Key_F));
     Row("mnuWordPanel", "Mostra le &parole", QKeySequence(Qt::Key_F9));
+    Row("mnuOverview", "Pa&noramica dei tentativi", QKeySequence(Qt::Key_F11));
     Row("mnuAddAssociation", "A&ssocia questo programma con i file *.vbf", QKeySequence());
     Row("mnuDeleteAssociation", "E&limina l'associazione con i file *.vbf", QKeySequence());
     Row("mnuShortcuts", "&Scorciatoie da tastiera", QKeySequence());

@@ -66,6 +66,7 @@ void TAttemptTabs::AnagramChanged(const TAnagram& AAnagram, int32_t AIndex)
     FTabs.SetTabHint(AIndex, Text.size() > MaxHintLength
                                  ? Text.left(MaxHintLength) + QStringLiteral("\u2026")
                                  : Text);
+    emit attemptChanged(AIndex);
 }
 
 // The attempt shown may be dropped with the document it belongs to, and
@@ -160,6 +161,7 @@ void TAttemptTabs::AnagramsReset()
     const TStopEvents Stop(FStopEvents);
     FDocuments.Clear();
     FTabs.Clear();
+    emit attemptsReset();
 }
 
 // The attempt reports its text and status next.
@@ -169,6 +171,7 @@ void TAttemptTabs::AnagramInserted(TAnagram& AAnagram, int32_t AIndex)
         return;
     const TStopEvents Stop(FStopEvents);
     FTabs.InsertTab(AIndex, &AAnagram);
+    emit attemptInserted(AIndex);
 }
 
 // The tabs after it move down a place and are numbered anew. The editor
@@ -181,6 +184,7 @@ void TAttemptTabs::AnagramRemoved(TAnagram& AAnagram, int32_t AIndex)
         FDocuments.Drop(AAnagram);
         FTabs.RemoveTab(AIndex);
     }
+    emit attemptRemoved(AIndex);
     ShowLooks(AIndex, FEngine.AnagramsCount() - 1);
 }
 
@@ -190,6 +194,7 @@ void TAttemptTabs::AnagramMoved(TAnagram& AAnagram, int32_t AFromIndex, int32_t 
 {
     if (FTabs.TabItem(AToIndex) != &AAnagram)
         FTabs.MoveTab(AFromIndex, AToIndex);
+    emit attemptMoved(AFromIndex, AToIndex);
     ShowLooks(std::min(AFromIndex, AToIndex), std::max(AFromIndex, AToIndex));
 }
 

@@ -74,6 +74,15 @@ public:
 signals:
     // CatchUp built the tabs anew: the rest of the document wants showing too.
     void rebuilt();
+    // The engine's list events as the tabs followed them, for other views
+    // of the attempts: the engine has one handler per event, and it is ours.
+    // Each is raised once the tabs hold the change.
+    void attemptsReset();
+    void attemptInserted(int AIndex);
+    void attemptRemoved(int AIndex);
+    void attemptMoved(int AFromIndex, int AToIndex);
+    // The attempt's text, status or number changed.
+    void attemptChanged(int AIndex);
 
 private:
     void AnagramsReset();

@@ -9,6 +9,7 @@
 #include "attempts/colors.h"
 #include "attempts/colortabcontrol.h"
 #include "attempts/exporttext.h"
+#include "attempts/formoverview.h"
 #include "attempts/stopevents.h"
 #include "config.h"
 #include "fontstep.h"
@@ -97,6 +98,8 @@ TFormMain::~TFormMain()
     // The controls go after the engine; nothing they raise then may reach it.
     FStopEvents = true;
     FEngine->OnAnagramChanged = nullptr;
+    // The overview reads the engine for as long as it is shown.
+    delete dlgOverview;
 }
 
 void TFormMain::SetupControls()
@@ -303,6 +306,9 @@ void TFormMain::SetupMenus()
             &QAction::triggered, this, &TFormMain::mnuCompleteClick);
     connect(AddAction(Utilities, "mnuPersonalWords", QStringLiteral("P&arole personali...")),
             &QAction::triggered, this, &TFormMain::mnuPersonalWordsClick);
+    connect(AddAction(Utilities, "mnuOverview", QStringLiteral("Pa&noramica dei tentativi"),
+                      QKeySequence(Qt::Key_F11)),
+            &QAction::triggered, this, &TFormMain::mnuOverviewClick);
     Utilities->addSeparator();
     connect(AddAction(Utilities, "mnuAddAssociation",
                       QStringLiteral("A&ssocia questo programma con i file *.vbf")),
@@ -711,6 +717,24 @@ void TFormMain::mnuPersonalWordsClick()
         dlgPersonalWords->setAttribute(Qt::WA_WindowPropagation);
     }
     dlgPersonalWords->Open();
+}
+
+// Not modal: it stays open beside the window while the attempts are edited.
+void TFormMain::mnuOverviewClick()
+{
+    if (!dlgOverview) {
+        dlgOverview = new TFormOverview(*FAttempts, this);
+        dlgOverview->setAttribute(Qt::WA_WindowPropagation);
+        connect(dlgOverview, &TFormOverview::attemptChosen, this, [this](int AIndex) {
+            tabCtrl->SetActiveIndex(AIndex);
+            activateWindow();
+        });
+    }
+    // Shown already, it may lie behind the window.
+    if (dlgOverview->isVisible())
+        dlgOverview->raise();
+    dlgOverview->show();
+    dlgOverview->activateWindow();
 }
 
 void TFormMain::edtAnagramContextMenu(const QPoint& APosition)

@@ -23,6 +23,7 @@ class TConfig;
 class TDialogs;
 class TDocumentCommands;
 class TFormComplete;
+class TFormOverview;
 class TFormPersonalWords;
 class TLetterBoard;
 class TRecentDocuments;
@@ -104,6 +105,7 @@ private:
     void mnuAddPersonalWordClick();
     void mnuCopyAsPairClick();
     void mnuPersonalWordsClick();
+    void mnuOverviewClick();
 
     TConfig& FConfig;
     TDialogs& FDialogs;
@@ -132,5 +134,6 @@ private:
     // Made the first time it is asked for, then kept.
     TFormComplete* dlgComplete = nullptr;
     TFormPersonalWords* dlgPersonalWords = nullptr;
+    TFormOverview* dlgOverview = nullptr;
     QAction* mnuAddPersonalWord;
 };
