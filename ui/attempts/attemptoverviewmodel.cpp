@@ -88,7 +88,10 @@ QVariant TAttemptOverviewModel::data(const QModelIndex& AIndex, int ARole) const
     case Qt::DisplayRole:
         return Display(Attempt, AIndex.row(), AIndex.column());
     case Qt::ToolTipRole:
-        return AIndex.column() == colText ? Text(AIndex.row()) : QVariant();
+        // The two columns that may be cut short, whole.
+        return AIndex.column() == colText || AIndex.column() == colResidue
+                   ? Display(Attempt, AIndex.row(), AIndex.column())
+                   : QVariant();
     case SortRole:
         return SortKey(Attempt, AIndex.row(), AIndex.column());
     case Qt::TextAlignmentRole:

@@ -35,8 +35,9 @@ TFormOverview::TFormOverview(const TAttemptTabs& ATabs, QWidget* AParent)
     tblAttempts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblAttempts->setWordWrap(false);
     tblAttempts->verticalHeader()->hide();
-    tblAttempts->horizontalHeader()->setSectionResizeMode(TAttemptOverviewModel::colText,
-                                                          QHeaderView::Stretch);
+    // The text and the letters left share what the short columns leave.
+    for (const int Column : {TAttemptOverviewModel::colText, TAttemptOverviewModel::colResidue})
+        tblAttempts->horizontalHeader()->setSectionResizeMode(Column, QHeaderView::Stretch);
     for (const int Column : {TAttemptOverviewModel::colNumber, TAttemptOverviewModel::colLength,
                              TAttemptOverviewModel::colState})
         tblAttempts->horizontalHeader()->setSectionResizeMode(Column,
@@ -82,7 +83,7 @@ void TFormOverview::LayOut()
     Layout->addWidget(tblAttempts, 1);
     Layout->addWidget(lblComparison);
     Layout->addWidget(Buttons);
-    resize(600, 360);
+    resize(700, 380);
 }
 
 void TFormOverview::tblAttemptsActivated(const QModelIndex& AIndex)
