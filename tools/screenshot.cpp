@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window with a sample document and its word panel, the same window on a dark
-// desktop, the list of completions, the options dialog and the about box into PNG files, for the
-// README. Usage: verbanto-screenshot OUTPUT_FOLDER
+// desktop, the list of completions, the overview of the attempts with two of them compared, the
+// options dialog and the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
 #include "window/application.h"
 #include "attempts/colortabcontrol.h"
 #include "config.h"
 #include "darkpalette.h"
 #include "window/dialogs.h"
 #include "words/elidedlabel.h"
+#include "attempts/formoverview.h"
 #include "window/formabout.h"
 #include "words/formcomplete.h"
 #include "formconfig.h"
@@ -18,7 +19,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest/QTest>
@@ -50,6 +53,16 @@ void MakeDesktopDark()
     QApplication::setPalette(DarkPalette());
 }
 
+// The two rows selected and compared, as a composer weighing an exchange of words would.
+void CompareRows(TFormOverview& AOverview, int AFirst, int ASecond)
+{
+    QTableView* Table = AOverview.Table();
+    Table->selectRow(AFirst);
+    Table->selectionModel()->select(Table->model()->index(ASecond, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    AOverview.findChild<QPushButton*>(QStringLiteral("btnCompare"))->click();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,8 +82,8 @@ int main(int argc, char** argv)
     QTest::qWait(100);
     // The panel reads the system's word list on its own thread.
     const auto* Count = Window.findChild<QLabel*>(QStringLiteral("lblWordCount"));
-    const QString Loading = Count->text();
-    if (!QTest::qWaitFor([&] { return Count->text() != Loading; }, 10000))
+    // A warm cache may have them there already.
+    if (!QTest::qWaitFor([&] { return !Count->text().endsWith(u'\u2026'); }, 10000))
         std::fputs("verbanto-screenshot: the word list was not read\n", stderr);
     const auto* Finishable = Window.findChild<TElidedLabel*>(QStringLiteral("lblFinishable"));
     if (!QTest::qWaitFor([&] { return !Finishable->FullText().isEmpty(); }, 10000))
@@ -81,6 +94,9 @@ int main(int argc, char** argv)
     const auto* Completions = Complete->findChild<QLabel*>(QStringLiteral("lblCompletionCount"));
     if (!QTest::qWaitFor([&] { return !Completions->text().contains(u'\u2026'); }, 10000))
         std::fputs("verbanto-screenshot: the completions took too long\n", stderr);
+    Window.findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+    auto* Overview = Window.findChild<TFormOverview*>();
+    CompareRows(*Overview, 1, 3);
     TFormConfig Options(&Window);
     Options.SetOptions(Settings.Options());
     // The dialog counts the list's words on its own thread, "Lettura…" until then.
@@ -95,6 +111,7 @@ int main(int argc, char** argv)
     const std::pair<QWidget*, const char*> Shots[] = {
         {&Window, "verbanto.png"},
         {Complete, "complete.png"},
+        {Overview, "overview.png"},
         {&Options, "options.png"},
         {&About, "about.png"}};
     for (const auto& [Widget, Name] : Shots) {
@@ -107,6 +124,7 @@ int main(int argc, char** argv)
     }
     // The exact attempt, its tab marked, on a dark desktop.
     Complete->close();
+    Overview->close();
     MakeDesktopDark();
     Window.findChild<TColorTabControl*>()->SetActiveIndex(3);
     QTest::qWait(200);
