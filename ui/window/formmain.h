@@ -22,6 +22,7 @@ class TColorTabControl;
 class TConfig;
 class TDialogs;
 class TDocumentCommands;
+class TExportCommands;
 class TFormComplete;
 class TFormPersonalWords;
 class TLetterBoard;
@@ -81,6 +82,8 @@ private:
     void mnuOpenClick();
     void mnuSaveClick();
     void mnuSaveasClick();
+    void mnuExportClick();
+    void mnuPrintClick();
     bool FormCloseQuery();
     void ShowDocument();
 
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<TAnagramEngine> FEngine;
     TAttemptTabs* FAttempts = nullptr;
     TDocumentCommands* FCommands = nullptr;
+    TExportCommands* FExport = nullptr;
     TRecentDocuments* FRecent = nullptr;
     int FOldSel = 0;
     int FOldLen = 0;
