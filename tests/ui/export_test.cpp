@@ -4,10 +4,15 @@
 #include "qttestmain.h"
 #include "window/exportpages.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -67,6 +72,8 @@ private slots:
     void PrintPaintsThePagesOfTheLastExportsChoice();
     void TheFormatFollowsTheExtensionElseTheFilter_data();
     void TheFormatFollowsTheExtensionElseTheFilter();
+    void TheFileDialogTakesFormatNameAndCheckBox_data();
+    void TheFileDialogTakesFormatNameAndCheckBox();
 
 private:
     // A saved document on Subject with AExact exact attempts, then
@@ -263,6 +270,75 @@ void ExportTest::TheFormatFollowsTheExtensionElseTheFilter()
     QFETCH(QString, Filter);
     QFETCH(TExportKind, Kind);
     QCOMPARE(ExportKindOf(FileName, Filter), Kind);
+}
+
+void ExportTest::TheFileDialogTakesFormatNameAndCheckBox_data()
+{
+    QTest::addColumn<int>("FilterSteps");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Offered");
+    QTest::addColumn<bool>("Click");
+    QTest::addColumn<QString>("Chosen");
+    QTest::addColumn<TExportKind>("Kind");
+    QTest::addColumn<bool>("All");
+    const QString Bare = QStringLiteral("liste");
+    QTest::addRow("text first") << 0 << Bare << false << false << QStringLiteral("liste.txt")
+                                << TExportKind::ekText << false;
+    QTest::addRow("markdown") << 1 << Bare << false << false << QStringLiteral("liste.md")
+                              << TExportKind::ekMarkdown << false;
+    QTest::addRow("pdf, ticked") << 2 << Bare << false << true << QStringLiteral("liste.pdf")
+                                 << TExportKind::ekPdf << true;
+    QTest::addRow("own extension kept") << 2 << QStringLiteral("liste.md") << true << false
+                                        << QStringLiteral("liste.md") << TExportKind::ekMarkdown
+                                        << true;
+    QTest::addRow("offered ticked, unticked") << 0 << Bare << true << true
+                                              << QStringLiteral("liste.txt")
+                                              << TExportKind::ekText << false;
+    QTest::addRow("escape") << 1 << QString() << true << false << QString()
+                            << TExportKind::ekText << false;
+}
+
+// The real file dialog, driven from the keyboard as a user would.
+void ExportTest::TheFileDialogTakesFormatNameAndCheckBox()
+{
+    QFETCH(int, FilterSteps);
+    QFETCH(QString, Typed);
+    QFETCH(bool, Offered);
+    QFETCH(bool, Click);
+    QFETCH(QString, Chosen);
+    QFETCH(TExportKind, Kind);
+    QFETCH(bool, All);
+    QString BoxText;
+    QTimer::singleShot(0, this, [&] {
+        auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!Dialog)
+            return;
+        auto* Box = Dialog->findChild<QCheckBox*>(QStringLiteral("chkExportAll"));
+        if (Box && Box->isVisible() && Box->isChecked() == Offered)
+            BoxText = Box->text();
+        auto* Filters = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int I = 0; I < FilterSteps; ++I)
+            QTest::keyClick(Filters, Qt::Key_Down);
+        if (Box && Click)
+            Box->click();
+        auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (Typed.isEmpty()) {
+            QTest::keyClick(Name, Qt::Key_Escape);
+            return;
+        }
+        Name->setText(File("") + Typed);
+        QTest::keyClick(Name, Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, this, [] {
+        if (auto* Stuck = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            Stuck->reject();
+    });
+    TQtDialogs Dialogs;
+    const TExportChoice Choice = Dialogs.ExportFileName(nullptr, Offered);
+    QCOMPARE(BoxText, QStringLiteral("Includi i tentativi non esatti"));
+    QCOMPARE(Choice.FileName, Chosen.isEmpty() ? QString() : File("") + Chosen);
+    QCOMPARE(Choice.Kind, Kind);
+    QCOMPARE(Choice.bAll, All);
 }
 
 VERBANTO_QTEST_MAIN(ExportTest)
