@@ -20,15 +20,19 @@ namespace {
 const char16_t* const Subject = u"Per\u00F2 am\u00F2";
 const char16_t* const Exact = u"Pomer\u00F2 a";
 const char16_t* const Inexact = u"pero";
+// Some 120 characters with its pair and what it has over: wider than the
+// page at the font that fills the rows.
+const char16_t* const LongInexact =
+    u"pero mora pero mora pero mora pero mora pero mora pero mora pero mora pero mora";
 
 QString Q(const char16_t* AText)
 {
     return QString::fromUtf16(AText);
 }
 
-QString Pair(const char16_t* AAttempt)
+QString Pair(const QString& AAttempt)
 {
-    return Q(Subject) + QStringLiteral(" = ") + Q(AAttempt);
+    return Q(Subject) + QStringLiteral(" = ") + AAttempt;
 }
 
 // What a PDF's own pages say, through poppler's tools.
@@ -77,19 +81,19 @@ private slots:
 
 private:
     // A saved document on Subject with AExact exact attempts, then
-    // AInexact inexact ones, opened in the window.
-    void StartWith(int AExact, int AInexact = 0);
+    // AInexact inexact ones reading AInexactText, opened in the window.
+    void StartWith(int AExact, int AInexact = 0, const QString& AInexactText = Q(Inexact));
     void ExportTo(const QString& AFileName, TExportKind AKind, bool AbAll);
 };
 
-void ExportTest::StartWith(int AExact, int AInexact)
+void ExportTest::StartWith(int AExact, int AInexact, const QString& AInexactText)
 {
     TAnagramEngine Maker;
     Maker.SetSentence(Subject);
     for (int I = 0; I < AExact + AInexact; ++I) {
         if (I > 0)
             Maker.AddAnagram();
-        Maker.GetAnagram(I).SetAnagram(I < AExact ? Exact : Inexact);
+        Maker.GetAnagram(I).SetAnagram(I < AExact ? Exact : AInexactText.toStdU16String());
     }
     Maker.Save(File("doc.vbf").toStdString());
     Start(File("doc.vbf"));
@@ -134,26 +138,31 @@ void ExportTest::ThePdfShowsEveryLineFortyToAPage_data()
 {
     QTest::addColumn<int>("Lines");
     QTest::addColumn<int>("Pages");
-    QTest::addRow("one line") << 1 << 1;
-    QTest::addRow("a full page") << 40 << 1;
-    QTest::addRow("one over") << 41 << 2;
-    QTest::addRow("three pages") << 85 << 3;
+    QTest::addColumn<QString>("InexactText");
+    QTest::addRow("one line") << 1 << 1 << Q(Inexact);
+    QTest::addRow("a full page") << 40 << 1 << Q(Inexact);
+    QTest::addRow("one over") << 41 << 2 << Q(Inexact);
+    QTest::addRow("three pages") << 85 << 3 << Q(Inexact);
+    QTest::addRow("a long line whole") << 2 << 1 << Q(LongInexact);
 }
 
 void ExportTest::ThePdfShowsEveryLineFortyToAPage()
 {
     QFETCH(int, Lines);
     QFETCH(int, Pages);
+    QFETCH(QString, InexactText);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
-    StartWith(Lines - 1, 1);
+    StartWith(Lines - 1, 1, InexactText);
     ExportTo(File("out.pdf"), TExportKind::ekPdf, true);
     QCOMPARE(FDialogs->Errors, QStringList());
     QCOMPARE(PdfPages(File("out.pdf")), Pages);
     const QString Text = PdfTool(QStringLiteral("pdftotext"), File("out.pdf"));
-    QCOMPARE(Text.count(Pair(Exact)), Lines - 1);
-    QCOMPARE(Text.count(Pair(Inexact)), 1);
+    QCOMPARE(Text.count(Pair(Q(Exact))), Lines - 1);
+    const QString InexactLine =
+        QString::fromStdString(ShortfallWords(Engine().GetAnagram(Lines - 1)));
+    QCOMPARE(Text.count(Pair(InexactText) + QStringLiteral(" (") + InexactLine + u')'), 1);
     // The title over each page, besides the sentence in every line.
     QCOMPARE(Text.count(Q(Subject)), Lines + Pages);
     QVERIFY(Text.contains(QStringLiteral("Pagina %1 di %1").arg(Pages)));

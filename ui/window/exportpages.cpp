@@ -11,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtMath>
 #include <utility>
 
 namespace {
@@ -25,6 +26,25 @@ QFont PageFont(qreal ARowHeight)
     QFont Font(QStringLiteral("DejaVu Sans"));
     Font.setPixelSize(qMax(1, qRound(ARowHeight * 0.6)));
     return Font;
+}
+
+// The smallest the font is made for a line to fit, against the size that
+// fills the rows; a line still wider is cut.
+constexpr qreal SmallestScale = 0.6;
+
+// AFont, made smaller when needed and possible for the widest of ALines to
+// fit AWidth on ADevice.
+QFont FittingFont(QFont AFont, const QStringList& ALines, qreal AWidth,
+                  QPaintDevice& ADevice)
+{
+    const QFontMetricsF Metrics(AFont, &ADevice);
+    qreal Widest = 0;
+    for (const QString& Line : ALines)
+        Widest = qMax(Widest, Metrics.horizontalAdvance(Line));
+    if (Widest > AWidth)
+        AFont.setPixelSize(
+            qMax(1, qFloor(AFont.pixelSize() * qMax(SmallestScale, AWidth / Widest))));
+    return AFont;
 }
 
 } // namespace
@@ -43,9 +63,9 @@ void TExportPages::Paint(QPagedPaintDevice& ADevice) const
     QPainter Painter(&ADevice);
     const qreal Width = ADevice.width();
     const qreal Row = static_cast<qreal>(ADevice.height()) / RowsPerPage;
-    const QFont Font = PageFont(Row);
-    QFont TitleFont = Font;
+    QFont TitleFont = PageFont(Row);
     TitleFont.setBold(true);
+    const QFont Font = FittingFont(PageFont(Row), FLines, Width, ADevice);
     const QFontMetricsF Metrics(Font, &ADevice);
     const QFontMetricsF TitleMetrics(TitleFont, &ADevice);
     const qreal Baseline = (Row + Metrics.ascent() - Metrics.descent()) / 2;

@@ -10,9 +10,10 @@ class TAnagramEngine;
 
 // The exported lines laid out as pages, the same on paper and in a PDF: the
 // sentence as the title at the top of every page, a fixed number of lines
-// below it, and the page's number at the foot. A line wider than the page
-// is cut with an ellipsis rather than wrapped, so every page holds the same
-// number of lines.
+// below it, and the page's number at the foot. Lines are never wrapped, so
+// every page holds the same number of them: a font made smaller for all
+// lines lets the widest fit, down to a size still read with ease; a line
+// wider than that is cut with an ellipsis.
 class TExportPages
 {
 public:
