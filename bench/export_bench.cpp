@@ -5,8 +5,8 @@
 #include "window/exportpages.h"
 
 #include <QGuiApplication>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <random>
 #include <string>
 

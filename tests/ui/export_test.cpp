@@ -268,8 +268,8 @@ void ExportTest::TheFormatFollowsTheExtensionElseTheFilter_data()
     QTest::addRow("upper case PDF") << QStringLiteral("/a/b.PDF") << Text << TExportKind::ekPdf;
     QTest::addRow("txt under pdf") << QStringLiteral("/a/b.txt") << Pdf << TExportKind::ekText;
     QTest::addRow("other under pdf") << QStringLiteral("/a/b.lista") << Pdf << TExportKind::ekPdf;
-    QTest::addRow("other under md") << QStringLiteral("/a.md/b") << Markdown
-                                    << TExportKind::ekMarkdown;
+    QTest::addRow("other under md")
+        << QStringLiteral("/a.md/b") << Markdown << TExportKind::ekMarkdown;
     QTest::addRow("unknown filter") << QStringLiteral("/a/b") << QString() << TExportKind::ekText;
 }
 
@@ -297,14 +297,13 @@ void ExportTest::TheFileDialogTakesFormatNameAndCheckBox_data()
                               << TExportKind::ekMarkdown << false;
     QTest::addRow("pdf, ticked") << 2 << Bare << false << true << QStringLiteral("liste.pdf")
                                  << TExportKind::ekPdf << true;
-    QTest::addRow("own extension kept") << 2 << QStringLiteral("liste.md") << true << false
-                                        << QStringLiteral("liste.md") << TExportKind::ekMarkdown
-                                        << true;
-    QTest::addRow("offered ticked, unticked") << 0 << Bare << true << true
-                                              << QStringLiteral("liste.txt")
-                                              << TExportKind::ekText << false;
-    QTest::addRow("escape") << 1 << QString() << true << false << QString()
-                            << TExportKind::ekText << false;
+    QTest::addRow("own extension kept")
+        << 2 << QStringLiteral("liste.md") << true << false << QStringLiteral("liste.md")
+        << TExportKind::ekMarkdown << true;
+    QTest::addRow("offered ticked, unticked")
+        << 0 << Bare << true << true << QStringLiteral("liste.txt") << TExportKind::ekText << false;
+    QTest::addRow("escape") << 1 << QString() << true << false << QString() << TExportKind::ekText
+                            << false;
 }
 
 // The real file dialog, driven from the keyboard as a user would.

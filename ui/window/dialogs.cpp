@@ -113,10 +113,9 @@ TExportChoice TQtDialogs::ExportFileName(QWidget* AParent, bool AbAll)
         Filters.append(QLatin1String(Format.Filter));
     Dialog.setNameFilters(Filters);
     Dialog.setDefaultSuffix(SuffixOfFilter(Filters.constFirst()));
-    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
-                     [&Dialog](const QString& AFilter) {
-                         Dialog.setDefaultSuffix(SuffixOfFilter(AFilter));
-                     });
+    QObject::connect(
+        &Dialog, &QFileDialog::filterSelected, &Dialog,
+        [&Dialog](const QString& AFilter) { Dialog.setDefaultSuffix(SuffixOfFilter(AFilter)); });
     auto* All = new QCheckBox(QStringLiteral("Includi i tentativi non esatti"), &Dialog);
     All->setObjectName(QStringLiteral("chkExportAll"));
     All->setChecked(AbAll);
@@ -132,6 +131,7 @@ void TQtDialogs::Print(QWidget* AParent, const std::function<void(QPagedPaintDev
 {
     QPrinter Printer(QPrinter::HighResolution);
     Printer.setPageSize(QPageSize(QPageSize::A4));
+    Printer.setDocName(QStringLiteral("Verbanto"));
     QPrintDialog Dialog(&Printer, AParent);
     if (Dialog.exec() == QDialog::Accepted)
         APaint(Printer);

@@ -40,8 +40,7 @@ public:
     virtual TExportChoice ExportFileName(QWidget* AParent, bool AbAll) = 0;
     // The print dialog; once the user confirmed it, APaint paints the pages
     // onto the chosen printer.
-    virtual void Print(QWidget* AParent,
-                       const std::function<void(QPagedPaintDevice&)>& APaint) = 0;
+    virtual void Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint) = 0;
 };
 
 // The real thing: the system bell and Qt's message boxes.

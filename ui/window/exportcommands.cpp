@@ -17,9 +17,8 @@ QByteArray ExportBytes(const TAnagramEngine& AEngine, const TExportChoice& AChoi
 {
     if (AChoice.Kind == TExportKind::ekPdf)
         return PdfOf(APages);
-    const TExportFormat Format = AChoice.Kind == TExportKind::ekMarkdown
-                                     ? TExportFormat::efMarkdown
-                                     : TExportFormat::efText;
+    const TExportFormat Format =
+        AChoice.Kind == TExportKind::ekMarkdown ? TExportFormat::efMarkdown : TExportFormat::efText;
     return QByteArray::fromStdString(ExportText(AEngine, {AChoice.bAll, Format}));
 }
 
@@ -65,7 +64,6 @@ void TExportCommands::Print()
 
 void TExportCommands::TellNothingToExport(bool AbAll)
 {
-    FDialogs.ShowMessage(&FWindow, AbAll
-                                       ? QStringLiteral("Nessun tentativo da esportare.")
-                                       : QStringLiteral("Nessun anagramma esatto da esportare."));
+    FDialogs.ShowMessage(&FWindow, AbAll ? QStringLiteral("Nessun tentativo da esportare.")
+                                         : QStringLiteral("Nessun anagramma esatto da esportare."));
 }

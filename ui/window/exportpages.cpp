@@ -34,8 +34,7 @@ constexpr qreal SmallestScale = 0.6;
 
 // AFont, made smaller when needed and possible for the widest of ALines to
 // fit AWidth on ADevice.
-QFont FittingFont(QFont AFont, const QStringList& ALines, qreal AWidth,
-                  QPaintDevice& ADevice)
+QFont FittingFont(QFont AFont, const QStringList& ALines, qreal AWidth, QPaintDevice& ADevice)
 {
     const QFontMetricsF Metrics(AFont, &ADevice);
     qreal Widest = 0;
@@ -83,9 +82,9 @@ void TExportPages::Paint(QPagedPaintDevice& ADevice) const
             Painter.drawText(QPointF(0, static_cast<qreal>(I - First + 2) * Row + Baseline),
                              Metrics.elidedText(FLines.at(I), Qt::ElideRight, Width));
         const QString Number = QStringLiteral("Pagina %1 di %2").arg(Page + 1).arg(Pages);
-        Painter.drawText(QPointF(Width - Metrics.horizontalAdvance(Number),
-                                 (RowsPerPage - 1) * Row + Baseline),
-                         Number);
+        Painter.drawText(
+            QPointF(Width - Metrics.horizontalAdvance(Number), (RowsPerPage - 1) * Row + Baseline),
+            Number);
     }
 }
 
