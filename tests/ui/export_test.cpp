@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -65,6 +66,7 @@ private slots:
     void init() { Begin(); }
     void cleanup() { End(); }
 
+    void TheCommandsFollowSaveAs();
     void TextAndMarkdownAreTheExportedText_data();
     void TextAndMarkdownAreTheExportedText();
     void ThePdfShowsEveryLineFortyToAPage_data();
@@ -104,6 +106,20 @@ void ExportTest::ExportTo(const QString& AFileName, TExportKind AKind, bool AbAl
     FDialogs->Exports.push_back({AFileName, AKind, AbAll});
     QTest::keyClick(FWindow.get(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(FDialogs->Exports.empty());
+}
+
+void ExportTest::TheCommandsFollowSaveAs()
+{
+    Start();
+    QStringList Names;
+    for (const QAction* Item : Child<QMenu>("mnuFile")->actions())
+        Names.append(Item->objectName());
+    const qsizetype SaveAs = Names.indexOf(QStringLiteral("mnuSaveas"));
+    QCOMPARE(Names.mid(SaveAs, 3),
+             (QStringList{QStringLiteral("mnuSaveas"), QStringLiteral("mnuExport"),
+                          QStringLiteral("mnuPrint")}));
+    QCOMPARE(Action("mnuExport")->text(), QStringLiteral("&Esporta..."));
+    QCOMPARE(Action("mnuPrint")->text(), QStringLiteral("S&tampa..."));
 }
 
 void ExportTest::TextAndMarkdownAreTheExportedText_data()
