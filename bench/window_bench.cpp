@@ -40,6 +40,8 @@ public:
     }
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
+    TExportChoice ExportFileName(QWidget*, bool) override { return {}; }
+    void Print(QWidget*, const std::function<void(QPagedPaintDevice&)>&) override {}
 };
 
 std::string Document(const QTemporaryDir& AFolder, int AAttempts)

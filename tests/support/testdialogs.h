@@ -3,6 +3,8 @@
 
 #include "window/dialogs.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QStringList>
 #include <deque>
 
@@ -60,4 +62,48 @@ private:
         Files.pop_front();
         return File;
     }
+
+public:
+    TExportChoice ExportFileName(QWidget*, bool AbAll) override
+    {
+        OfferedAll.append(AbAll);
+        if (Exports.empty())
+            return {};
+        const TExportChoice Choice = Exports.front();
+        Exports.pop_front();
+        return Choice;
+    }
+    // A confirmed print goes to a PDF in memory, counting the pages painted.
+    void Print(QWidget*, const std::function<void(QPagedPaintDevice&)>& APaint) override
+    {
+        ++PrintDialogs;
+        if (!bConfirmPrint)
+            return;
+        QBuffer Buffer;
+        Buffer.open(QIODevice::WriteOnly);
+        TPageCounter Printer(Buffer);
+        APaint(Printer);
+        PrintedPages.append(Printer.Pages);
+    }
+
+    // The export dialog's answers in turn (none left is a cancel), and what
+    // each time it was offered for its check box.
+    std::deque<TExportChoice> Exports;
+    QList<bool> OfferedAll;
+    bool bConfirmPrint = true;
+    int PrintDialogs = 0;
+    QList<int> PrintedPages;
+
+private:
+    class TPageCounter : public QPdfWriter
+    {
+    public:
+        explicit TPageCounter(QIODevice& ADevice) : QPdfWriter(&ADevice) {}
+        bool newPage() override
+        {
+            ++Pages;
+            return QPdfWriter::newPage();
+        }
+        int Pages = 1;
+    };
 };

@@ -5,14 +5,46 @@
 #include "files/fileerror.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <array>
 
 namespace {
 
 const QString DocumentFilter = QStringLiteral("File anagramma (*.vbf)");
+
+struct TExportFormatName
+{
+    TExportKind Kind;
+    const char* Suffix;
+    const char* Filter;
+};
+
+constexpr std::array<TExportFormatName, 3> ExportFormats{{
+    {TExportKind::ekText, "txt", "Testo (*.txt)"},
+    {TExportKind::ekMarkdown, "md", "Markdown (*.md)"},
+    {TExportKind::ekPdf, "pdf", "PDF (*.pdf)"},
+}};
+
+// The format whose name filter is AFilter; text for any other.
+const TExportFormatName& FormatOfFilter(const QString& AFilter)
+{
+    for (const TExportFormatName& Format : ExportFormats)
+        if (AFilter == QLatin1String(Format.Filter))
+            return Format;
+    return ExportFormats.front();
+}
+
+QString SuffixOfFilter(const QString& AFilter)
+{
+    return QLatin1String(FormatOfFilter(AFilter).Suffix);
+}
 
 QString ChosenFile(QFileDialog& ADialog)
 {
@@ -68,6 +100,50 @@ QString TQtDialogs::SaveFileName(QWidget* AParent)
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(QStringLiteral("vbf"));
     return ChosenFile(Dialog);
+}
+
+TExportChoice TQtDialogs::ExportFileName(QWidget* AParent, bool AbAll)
+{
+    QFileDialog Dialog(AParent);
+    // The check box goes into the dialog's own layout, which only Qt's has.
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList Filters;
+    for (const TExportFormatName& Format : ExportFormats)
+        Filters.append(QLatin1String(Format.Filter));
+    Dialog.setNameFilters(Filters);
+    Dialog.setDefaultSuffix(SuffixOfFilter(Filters.constFirst()));
+    QObject::connect(
+        &Dialog, &QFileDialog::filterSelected, &Dialog,
+        [&Dialog](const QString& AFilter) { Dialog.setDefaultSuffix(SuffixOfFilter(AFilter)); });
+    auto* All = new QCheckBox(QStringLiteral("Includi i tentativi non esatti"), &Dialog);
+    All->setObjectName(QStringLiteral("chkExportAll"));
+    All->setChecked(AbAll);
+    if (auto* Grid = qobject_cast<QGridLayout*>(Dialog.layout()))
+        Grid->addWidget(All, Grid->rowCount(), 0, 1, -1);
+    const QString Chosen = ChosenFile(Dialog);
+    if (Chosen.isEmpty())
+        return {};
+    return {Chosen, ExportKindOf(Chosen, Dialog.selectedNameFilter()), All->isChecked()};
+}
+
+void TQtDialogs::Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint)
+{
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setPageSize(QPageSize(QPageSize::A4));
+    Printer.setDocName(QStringLiteral("Verbanto"));
+    QPrintDialog Dialog(&Printer, AParent);
+    if (Dialog.exec() == QDialog::Accepted)
+        APaint(Printer);
+}
+
+TExportKind ExportKindOf(const QString& AFileName, const QString& AFilter)
+{
+    const QString Suffix = QFileInfo(AFileName).suffix();
+    for (const TExportFormatName& Format : ExportFormats)
+        if (Suffix.compare(QLatin1String(Format.Suffix), Qt::CaseInsensitive) == 0)
+            return Format.Kind;
+    return FormatOfFilter(AFilter).Kind;
 }
 
 void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError)

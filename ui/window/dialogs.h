@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "window/exportchoice.h"
+
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
+class QPagedPaintDevice;
 class QWidget;
 
 // Everything the window asks of the user or signals to them outside its
@@ -29,6 +33,14 @@ public:
     // The same for saving: a name typed without an extension gets ".vbf",
     // and an existing file is only chosen after the user agreed to replace it.
     virtual QString SaveFileName(QWidget* AParent) = 0;
+    // Where and as what to export, with the choice of the inexact attempts
+    // offered as AbAll: a name typed without an extension gets the chosen
+    // format's, and an existing file is only chosen once the user agreed to
+    // replace it.
+    virtual TExportChoice ExportFileName(QWidget* AParent, bool AbAll) = 0;
+    // The print dialog; once the user confirmed it, APaint paints the pages
+    // onto the chosen printer.
+    virtual void Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint) = 0;
 };
 
 // The real thing: the system bell and Qt's message boxes.
@@ -42,7 +54,13 @@ public:
     void ShowError(QWidget* AParent, const QString& AMessage) override;
     QString OpenFileName(QWidget* AParent) override;
     QString SaveFileName(QWidget* AParent) override;
+    TExportChoice ExportFileName(QWidget* AParent, bool AbAll) override;
+    void Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint) override;
 };
+
+// The format of an export to AFileName: the one its extension names, else
+// the one of the file dialog's name filter AFilter.
+TExportKind ExportKindOf(const QString& AFileName, const QString& AFilter);
 
 // The one way a failure reaches the user, from the window's thread or
 // brought over from a worker's: the standard error box with the failure's

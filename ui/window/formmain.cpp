@@ -16,6 +16,7 @@
 #include "formconfig.h"
 #include "window/dialogs.h"
 #include "window/documentcommands.h"
+#include "window/exportcommands.h"
 #include "window/fileassociation.h"
 #include "window/formabout.h"
 #include "window/formshortcuts.h"
@@ -236,6 +237,12 @@ void TFormMain::SetupMenus()
     connect(AddAction(File, "mnuSaveas", QStringLiteral("Salva con n&ome..."),
                       QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &TFormMain::mnuSaveasClick);
+    connect(AddAction(File, "mnuExport", QStringLiteral("&Esporta..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, &TFormMain::mnuExportClick);
+    connect(AddAction(File, "mnuPrint", QStringLiteral("S&tampa..."),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+            &QAction::triggered, this, &TFormMain::mnuPrintClick);
     QMenu* Recent = File->addMenu(QStringLiteral("Documenti &recenti"));
     Recent->setObjectName(QStringLiteral("mnuRecent"));
     FRecent = new TRecentDocuments(FConfig, *Recent);
@@ -364,6 +371,7 @@ void TFormMain::FormCreate(const QString& AFileName)
     FCommands = new TDocumentCommands(*this, FDialogs, *FAttempts);
     connect(FCommands, &TDocumentCommands::documentUsed, this,
             [this](const QString& AFileName) { ReportErrors([&] { FRecent->Add(AFileName); }); });
+    FExport = new TExportCommands(*this, FDialogs, *FEngine);
     tabCtrl->SetNewTabButton(QStringLiteral("A&ggiungi..."), 80);
     tabCtrl->NewTabButton()->setAccessibleName(QStringLiteral("Nuova scheda"));
     tabCtrl->NewTabButton()->setAccessibleDescription(
@@ -537,6 +545,16 @@ void TFormMain::mnuSaveClick()
 void TFormMain::mnuSaveasClick()
 {
     FCommands->SaveAs();
+}
+
+void TFormMain::mnuExportClick()
+{
+    FExport->Export();
+}
+
+void TFormMain::mnuPrintClick()
+{
+    FExport->Print();
 }
 
 void TFormMain::FormClose()

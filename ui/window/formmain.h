@@ -22,6 +22,7 @@ class TColorTabControl;
 class TConfig;
 class TDialogs;
 class TDocumentCommands;
+class TExportCommands;
 class TFormComplete;
 class TFormOverview;
 class TFormPersonalWords;
@@ -82,6 +83,8 @@ private:
     void mnuOpenClick();
     void mnuSaveClick();
     void mnuSaveasClick();
+    void mnuExportClick();
+    void mnuPrintClick();
     bool FormCloseQuery();
     void ShowDocument();
 
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<TAnagramEngine> FEngine;
     TAttemptTabs* FAttempts = nullptr;
     TDocumentCommands* FCommands = nullptr;
+    TExportCommands* FExport = nullptr;
     TRecentDocuments* FRecent = nullptr;
     int FOldSel = 0;
     int FOldLen = 0;
