@@ -104,7 +104,7 @@ QString TQtDialogs::SaveFileName(QWidget* AParent)
 
 TExportChoice TQtDialogs::ExportFileName(QWidget* AParent, bool AbAll)
 {
-    QFileDialog Dialog(AParent);
+    QFileDialog Dialog(AParent, QStringLiteral("Esporta"));
     // The check box goes into the dialog's own layout, which only Qt's has.
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
