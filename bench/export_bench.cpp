@@ -2,9 +2,11 @@
 // Exporting a long document: the PDF against the plain text as the floor.
 #include "attempts/anagramengine.h"
 #include "attempts/exporttext.h"
+#include "files/safefile.h"
 #include "window/exportpages.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -66,6 +68,19 @@ void BM_ExportPdf(benchmark::State& AState)
     AState.counters["pages"] = ExportPagesOf(Document(), bAll).PageCount();
 }
 BENCHMARK(BM_ExportPdf)->ArgName("all")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole export as the window makes it: the pages, the PDF, and the file
+// written in place of any old one and flushed to the disk.
+void BM_ExportPdfToFile(benchmark::State& AState)
+{
+    const QTemporaryDir Folder;
+    const std::string File = Folder.filePath(QStringLiteral("anagrammi.pdf")).toStdString();
+    for (auto _ : AState) {
+        const QByteArray Bytes = PdfOf(ExportPagesOf(Document(), true));
+        WriteFileAtomically(File, std::string_view(Bytes.constData(), Bytes.size()));
+    }
+}
+BENCHMARK(BM_ExportPdfToFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
