@@ -5,7 +5,9 @@
 #include "files/safefile.h"
 #include "window/exportpages.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -65,7 +67,11 @@ void BM_ExportPdf(benchmark::State& AState)
     const bool bAll = AState.range(0) != 0;
     for (auto _ : AState)
         benchmark::DoNotOptimize(PdfOf(ExportPagesOf(Document(), bAll)));
-    AState.counters["pages"] = ExportPagesOf(Document(), bAll).PageCount();
+    QBuffer Buffer;
+    Buffer.open(QIODevice::WriteOnly);
+    QPdfWriter Writer(&Buffer);
+    Writer.setPageSize(QPageSize(QPageSize::A4));
+    AState.counters["pages"] = ExportPagesOf(Document(), bAll).PageCount(Writer);
 }
 BENCHMARK(BM_ExportPdf)->ArgName("all")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -41,7 +41,7 @@ public:
     QString OpenFileName(QWidget*) override { return {}; }
     QString SaveFileName(QWidget*) override { return {}; }
     TExportChoice ExportFileName(QWidget*, bool) override { return {}; }
-    void Print(QWidget*, const std::function<void(QPagedPaintDevice&)>&) override {}
+    void Print(QWidget*, const std::function<bool(QPagedPaintDevice&)>&) override {}
 };
 
 std::string Document(const QTemporaryDir& AFolder, int AAttempts)

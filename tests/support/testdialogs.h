@@ -74,7 +74,7 @@ public:
         return Choice;
     }
     // A confirmed print goes to a PDF in memory, counting the pages painted.
-    void Print(QWidget*, const std::function<void(QPagedPaintDevice&)>& APaint) override
+    void Print(QWidget*, const std::function<bool(QPagedPaintDevice&)>& APaint) override
     {
         ++PrintDialogs;
         if (!bConfirmPrint)
@@ -82,8 +82,8 @@ public:
         QBuffer Buffer;
         Buffer.open(QIODevice::WriteOnly);
         TPageCounter Printer(Buffer);
-        APaint(Printer);
-        PrintedPages.append(Printer.Pages);
+        if (APaint(Printer))
+            PrintedPages.append(Printer.Pages);
     }
 
     // The export dialog's answers in turn (none left is a cancel), and what

@@ -71,6 +71,7 @@ private slots:
     void TextAndMarkdownAreTheExportedText();
     void ThePdfShowsEveryLineFortyToAPage_data();
     void ThePdfShowsEveryLineFortyToAPage();
+    void ALongSentenceIsWrappedNeverCut();
     void NothingToExportWritesNothing();
     void ACancelWritesNothing();
     void AFailedExportKeepsTheOldFile_data();
@@ -184,6 +185,38 @@ void ExportTest::ThePdfShowsEveryLineFortyToAPage()
     QVERIFY(Text.contains(QStringLiteral("Pagina %1 di %1").arg(Pages)));
 }
 
+// A sentence of a few lines, as composers take from a page of a book:
+// every pair runs over several rows, and none of it may be lost.
+void ExportTest::ALongSentenceIsWrappedNeverCut()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
+    const QString Sentence = QStringLiteral(
+        "Nel mezzo del cammin di nostra vita mi ritrovai per una selva oscura, ch\u00E9 la "
+        "diritta via era smarrita. Ahi quanto a dir qual era \u00E8 cosa dura esta selva "
+        "selvaggia e aspra e forte che nel pensier rinova la paura!");
+    const QString Attempt = Sentence.split(u' ').mid(1).join(u' ') + QStringLiteral(" Nel");
+    TAnagramEngine Maker;
+    Maker.SetSentence(Sentence.toStdU16String());
+    for (int I = 0; I < 45; ++I) {
+        if (I > 0)
+            Maker.AddAnagram();
+        Maker.GetAnagram(I).SetAnagram(Attempt.toStdU16String());
+    }
+    Maker.Save(File("doc.vbf").toStdString());
+    Start(File("doc.vbf"));
+    ExportTo(File("out.pdf"), TExportKind::ekPdf, false);
+    QCOMPARE(FDialogs->Errors, QStringList());
+    const QString Text = PdfTool(QStringLiteral("pdftotext"), File("out.pdf")).simplified();
+    // The title once whole, besides the sentence in every line.
+    QCOMPARE(Text.count(Sentence), 45 + 1);
+    QCOMPARE(Text.count(Sentence + QStringLiteral(" = ") + Attempt), 45);
+    // Only the title over the later pages is shortened.
+    QVERIFY(PdfPages(File("out.pdf")) > 2);
+    QCOMPARE(Text.count(u'\u2026'), PdfPages(File("out.pdf")) - 1);
+}
+
 // No file rather than an empty one, and the user told why; printing too.
 void ExportTest::NothingToExportWritesNothing()
 {
@@ -264,7 +297,6 @@ void ExportTest::PrintPaintsThePagesOfTheLastExportsChoice()
     ExportTo(File("out.txt"), TExportKind::ekText, true);
     Print();
     QCOMPARE(FDialogs->PrintedPages, (QList<int>{1, 2}));
-    QCOMPARE(ExportPagesOf(Engine(), true).PageCount(), 2);
     FDialogs->bConfirmPrint = false;
     Print();
     QCOMPARE(FDialogs->PrintDialogs, 3);

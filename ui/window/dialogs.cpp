@@ -127,14 +127,17 @@ TExportChoice TQtDialogs::ExportFileName(QWidget* AParent, bool AbAll)
     return {Chosen, ExportKindOf(Chosen, Dialog.selectedNameFilter()), All->isChecked()};
 }
 
-void TQtDialogs::Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint)
+void TQtDialogs::Print(QWidget* AParent, const std::function<bool(QPagedPaintDevice&)>& APaint)
 {
     QPrinter Printer(QPrinter::HighResolution);
     Printer.setPageSize(QPageSize(QPageSize::A4));
     Printer.setDocName(QStringLiteral("Verbanto"));
     QPrintDialog Dialog(&Printer, AParent);
-    if (Dialog.exec() == QDialog::Accepted)
-        APaint(Printer);
+    if (Dialog.exec() != QDialog::Accepted)
+        return;
+    if (!APaint(Printer) || Printer.printerState() == QPrinter::Error)
+        ShowError(AParent,
+                  QStringLiteral("Stampa non riuscita: la stampante non ha accettato le pagine."));
 }
 
 TExportKind ExportKindOf(const QString& AFileName, const QString& AFilter)

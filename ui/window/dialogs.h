@@ -39,8 +39,8 @@ public:
     // replace it.
     virtual TExportChoice ExportFileName(QWidget* AParent, bool AbAll) = 0;
     // The print dialog; once the user confirmed it, APaint paints the pages
-    // onto the chosen printer.
-    virtual void Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint) = 0;
+    // onto the chosen printer, false when it could not, and the user is told.
+    virtual void Print(QWidget* AParent, const std::function<bool(QPagedPaintDevice&)>& APaint) = 0;
 };
 
 // The real thing: the system bell and Qt's message boxes.
@@ -55,7 +55,7 @@ public:
     QString OpenFileName(QWidget* AParent) override;
     QString SaveFileName(QWidget* AParent) override;
     TExportChoice ExportFileName(QWidget* AParent, bool AbAll) override;
-    void Print(QWidget* AParent, const std::function<void(QPagedPaintDevice&)>& APaint) override;
+    void Print(QWidget* AParent, const std::function<bool(QPagedPaintDevice&)>& APaint) override;
 };
 
 // The format of an export to AFileName: the one its extension names, else

@@ -59,7 +59,7 @@ void TExportCommands::Print()
         TellNothingToExport(FbAll);
         return;
     }
-    FDialogs.Print(&FWindow, [&Pages](QPagedPaintDevice& ADevice) { Pages.Paint(ADevice); });
+    FDialogs.Print(&FWindow, [&Pages](QPagedPaintDevice& ADevice) { return Pages.Paint(ADevice); });
 }
 
 void TExportCommands::TellNothingToExport(bool AbAll)
