@@ -45,6 +45,7 @@ private slots:
     void cleanup() { End(); }
 
     void ListsEveryAttemptWithItsState();
+    void OpensOnTheCurrentAttempt();
     void FollowsTheDocument_data();
     void FollowsTheDocument();
     void SortsByTheColumnClicked_data();
@@ -113,6 +114,23 @@ private:
 
     TFormOverview* FForm = nullptr;
 };
+
+// The composer sees where they are, sorted or not, and Enter takes them back.
+void OverviewTest::OpensOnTheCurrentAttempt()
+{
+    StartAndOpen();
+    ClickHeader(colState);
+    FWindow->activateWindow();
+    Tabs()->SetActiveIndex(3);
+    QTest::keyClick(FWindow.get(), Qt::Key_F11);
+    const QModelIndexList Selected = Table()->selectionModel()->selectedRows();
+    QCOMPARE(Selected.size(), 1);
+    QCOMPARE(Selected.constFirst().data().toString(), QStringLiteral("4"));
+    QCOMPARE(Table()->currentIndex().row(), Selected.constFirst().row());
+    Tabs()->SetActiveIndex(0);
+    QTest::keyClick(Table(), Qt::Key_Return);
+    QCOMPARE(Tabs()->ActiveIndex(), 3);
+}
 
 // Each attempt's number, its text on one line, its length in letters, its
 // state and its letters left; and rows painted, not a blank table.

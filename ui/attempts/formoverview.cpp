@@ -92,6 +92,16 @@ void TFormOverview::tblAttemptsActivated(const QModelIndex& AIndex)
         emit attemptChosen(FSorted->mapToSource(AIndex).row());
 }
 
+void TFormOverview::ShowAttempt(int AIndex)
+{
+    const QModelIndex Row = FSorted->mapFromSource(FModel->index(AIndex, 0));
+    if (!Row.isValid())
+        return;
+    tblAttempts->selectionModel()->setCurrentIndex(
+        Row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tblAttempts->scrollTo(Row);
+}
+
 // A comparison of other rows than those selected would mislead: it goes.
 void TFormOverview::SelectionChanged()
 {

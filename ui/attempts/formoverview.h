@@ -22,6 +22,9 @@ public:
     TFormOverview(const TAttemptTabs& ATabs, QWidget* AParent = nullptr);
 
     QTableView* Table() const { return tblAttempts; }
+    // Selects the row of the attempt at AIndex in the engine's list, in
+    // sight, where Enter goes back to it.
+    void ShowAttempt(int AIndex);
 
 signals:
     // The index, in the engine's list, of the attempt chosen.

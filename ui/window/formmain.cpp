@@ -751,6 +751,7 @@ void TFormMain::mnuOverviewClick()
     // Shown already, it may lie behind the window.
     if (dlgOverview->isVisible())
         dlgOverview->raise();
+    dlgOverview->ShowAttempt(FEngine->CurrentIndex());
     dlgOverview->show();
     dlgOverview->activateWindow();
 }
