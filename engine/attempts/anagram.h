@@ -27,6 +27,8 @@ public:
     void SetSelLength(int32_t AValue) { FSelLength = AValue; }
 
     int32_t GetLetters(char16_t C) const { return FLetters[C]; }
+    // Every letter's count at once, as GetLetters gives them one by one.
+    const TLetters& Letters() const { return FLetters; }
 
     static void Clear(TLetters& ALetters) { ALetters.Clear(); }
 

@@ -5,25 +5,13 @@
 #include "attempts/anagramengine.h"
 #include "attempts/attempttabs.h"
 #include "attempts/statuswords.h"
-#include "letters/tally.h"
+#include "letters/normalize.h"
 
 namespace {
 
-TLetters TallyOfAttempt(const TAnagram& AAttempt)
-{
-    TLetters Tally;
-    for (char16_t L = u'A'; L <= u'Z'; ++L)
-        Tally[L] = AAttempt.GetLetters(L);
-    return Tally;
-}
-
 int LetterLength(const TAnagram& AAttempt)
 {
-    const TLetters Letters = TallyOf(AAttempt.Anagram());
-    int Length = 0;
-    for (char16_t L = u'A'; L <= u'Z'; ++L)
-        Length += Letters[L];
-    return Length;
+    return static_cast<int>(Normalize(AAttempt.Anagram()).size());
 }
 
 // Exact first, then those that lack letters, fewest first, then those with
@@ -116,7 +104,7 @@ QVariant TAttemptOverviewModel::Display(const TAnagram& AAttempt, int ARow, int 
         // As the tab says it to a screen reader.
         return AttemptStatusWords(AAttempt);
     case colResidue:
-        return QString::fromStdString(ResidueWords(TallyOfAttempt(AAttempt)));
+        return QString::fromStdString(ResidueWords(AAttempt.Letters()));
     default:
         return {};
     }

@@ -63,15 +63,6 @@ QFont FixedFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-// The attempt's tally as a value, for the word panel.
-TLetters TallyOfAttempt(const TAnagram& AAttempt)
-{
-    TLetters Tally;
-    for (char16_t L = u'A'; L <= u'Z'; ++L)
-        Tally[L] = AAttempt.GetLetters(L);
-    return Tally;
-}
-
 QLabel* BuddyLabel(const QString& AName, const QString& ACaption, QWidget* ABuddy, QWidget* AParent)
 {
     auto* Label = new QLabel(ACaption, AParent);
@@ -437,7 +428,7 @@ void TFormMain::UpdateLetters()
 {
     panData->UpdateLetters(*FEngine, FConfig.Options());
     panWords->ShowLetters(
-        FEngine->Sentence(), TallyOfAttempt(FEngine->CurrentAnagram()),
+        FEngine->Sentence(), FEngine->CurrentAnagram().Letters(),
         TWordPanel::TypedWord(edtAnagram->toPlainText(), edtAnagram->textCursor().position()));
 }
 
@@ -599,7 +590,7 @@ bool TFormMain::edtAnagramKeyPress(const QString& AText)
         FDialogs.Beep();
         // Many desktops mute the bell: the refusal is also said on screen.
         panData->ShowRefusal(
-            RefusalInWords(TallyOfAttempt(FEngine->CurrentAnagram()), AText.toStdU16String(),
+            RefusalInWords(FEngine->CurrentAnagram().Letters(), AText.toStdU16String(),
                            Selection));
     }
     return Ok;
@@ -676,7 +667,7 @@ void TFormMain::mnuWordPanelClick(bool AShown)
 void TFormMain::mnuCompleteClick()
 {
     const TAnagram& Attempt = FEngine->CurrentAnagram();
-    const TLetters Remainder = RemainderOf(TallyOfAttempt(Attempt));
+    const TLetters Remainder = RemainderOf(Attempt.Letters());
     if (Attempt.Status() == TAnagramStatus::asExcess || Remainder == TLetters()) {
         FDialogs.Beep();
         return;
