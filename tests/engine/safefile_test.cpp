@@ -1169,11 +1169,18 @@ INSTANTIATE_TEST_SUITE_P(Owners, EarlierCopyTest, testing::Bool(), [](const auto
     return std::string(Info.param ? "TheUsersOwn" : "AnotherUsers");
 });
 
+class CopyOfTheFileTest : public testing::TestWithParam<bool>
+{
+protected:
+    static bool LaterSave() { return GetParam(); }
+};
+
 // A document with two names in two folders. A save in place through the
-// first is killed at each of its steps; a save through the second then
-// completes. The copy is of the file, not of a name: the later save drops
-// it, and a reading through either name keeps the later save.
-TEST(CopyOfTheFileTest, ALaterSaveThroughAnotherNameWins)
+// first is killed at each of its steps. The copy is of the file, not of a
+// name: a reading through the second name finds it and finishes the save;
+// a save through the second name drops it, and a reading through either
+// name then keeps that later save.
+TEST_P(CopyOfTheFileTest, IsFoundAndDroppedThroughAnotherName)
 {
     TTempFolder First;
     TTempFolder Second;
@@ -1185,31 +1192,41 @@ TEST(CopyOfTheFileTest, ALaterSaveThroughAnotherNameWins)
     const std::string Old = ReadBytes(Name1);
     fs::create_hard_link(Name1, Name2);
     const fs::path Copies = Cache.Path() / "verbanto";
+    const std::u16string Killed(20000, u'k');
 
     int Step = 0;
     int KilledWithACopy = 0;
+    int Restored = 0;
     for (;; ++Step) {
         SCOPED_TRACE(Step);
         ASSERT_LT(Step, 1000);
         WriteBytes(Name1, Old);
-        const TProgramResult Killed = RunInChild([&] {
+        const TProgramResult Save = RunInChild([&] {
             TStoppingOps Killing(Step, true);
             TAnagramEngine Engine;
-            Engine.SetSentence(std::u16string(20000, u'k'));
+            Engine.SetSentence(Killed);
             Engine.Save(Name1, Killing);
             return 0;
         });
-        if (Killed.ExitStatus == 0)
+        if (Save.ExitStatus == 0)
             break; // every step was tried
-        ASSERT_EQ(Killed.ExitStatus, -1) << Killed.Errors;
+        ASSERT_EQ(Save.ExitStatus, -1) << Save.Errors;
         KilledWithACopy += fs::exists(Copies) && !ListFolder(Copies).empty();
 
-        TAnagramEngine Later;
-        Later.SetSentence(u"Secondo");
-        Later.Save(Name2);
+        std::u16string Expected = u"Secondo";
+        if (LaterSave()) {
+            TAnagramEngine Later;
+            Later.SetSentence(Expected);
+            Later.Save(Name2);
+        } else {
+            const TReading Reading = ReadingOf(Name2, Killed);
+            ASSERT_NE(Reading, TReading::Failed);
+            Restored += Reading == TReading::Restored;
+            Expected = Reading == TReading::Old ? u"Roma" : Killed;
+        }
         for (const std::string& Name : {Name1, Name2}) {
             const std::u16string Sentence = LoadedSentence(Name);
-            EXPECT_TRUE(Sentence == u"Secondo") << Name << ": a sentence of " << Sentence.size();
+            EXPECT_TRUE(Sentence == Expected) << Name << ": a sentence of " << Sentence.size();
         }
         EXPECT_EQ(Inode(Name1), Inode(Name2));
         EXPECT_EQ(ListFolder(First.Path()), "doc.vbf");
@@ -1217,7 +1234,12 @@ TEST(CopyOfTheFileTest, ALaterSaveThroughAnotherNameWins)
         EXPECT_EQ(fs::exists(Copies) ? ListFolder(Copies) : "", "");
     }
     EXPECT_GT(KilledWithACopy, 0);
+    EXPECT_TRUE(LaterSave() || Restored > 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Next, CopyOfTheFileTest, testing::Bool(), [](const auto& Info) {
+    return std::string(Info.param ? "ALaterSave" : "AReading");
+});
 
 struct TNoFolderCase
 {
