@@ -53,7 +53,8 @@ public:
 
     std::string Bytes() const
     {
-        return FData == MAP_FAILED ? std::string() : std::string(static_cast<const char*>(FData), FSize);
+        return FData == MAP_FAILED ? std::string()
+                                   : std::string(static_cast<const char*>(FData), FSize);
     }
 
 private:

@@ -10,16 +10,16 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <set>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -430,7 +430,8 @@ TEST_P(SaveRefusalTest, LeavesTheEntryAsItWas)
     if (::geteuid() != 0)
         GTEST_SKIP() << "making device nodes and giving files away needs root";
     if (Case.OrdinaryUser && !CanRunAsOrdinaryUser(VERBANTO_CLI))
-        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build it can reach";
+        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build "
+                        "it can reach";
     TTempFolder Folder;
     ASSERT_EQ(::chown(Folder.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
     ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
@@ -823,7 +824,13 @@ int KillRounds()
     return Asked ? std::max(1, std::atoi(Asked)) : 6;
 }
 
-enum class TReading { Old, New, Restored, Failed };
+enum class TReading
+{
+    Old,
+    New,
+    Restored,
+    Failed
+};
 
 // What a load of APath finds: "Roma", ANew, or ANew put in from a copy.
 TReading ReadingOf(const std::string& APath, const std::u16string& ANew)
@@ -1090,44 +1097,43 @@ INSTANTIATE_TEST_SUITE_P(
                        WriteBytes(CopyBesideOf(ADocument).string(), ACopy);
                    },
                    false},
-        TPlantCase{"InTheCacheByAnotherUser",
-                   [](const std::string& ADocument, const std::string& ACopy,
-                      const fs::path& ACache) {
-                       PlantInCache(ADocument, ACopy, ACache, 0700, 0600, OrdinaryUid);
-                   },
-                   false},
-        TPlantCase{"InTheCacheWritableByTheGroup",
-                   [](const std::string& ADocument, const std::string& ACopy,
-                      const fs::path& ACache) {
-                       PlantInCache(ADocument, ACopy, ACache, 0700, 0620, 0);
-                   },
-                   false},
-        TPlantCase{"InACacheFolderOthersMayWrite",
-                   [](const std::string& ADocument, const std::string& ACopy,
-                      const fs::path& ACache) {
-                       PlantInCache(ADocument, ACopy, ACache, 01777, 0600, 0);
-                   },
-                   false},
-        TPlantCase{"InACacheFolderThatIsALink",
-                   [](const std::string& ADocument, const std::string& ACopy,
-                      const fs::path& ACache) {
-                       fs::create_directory(ACache / "elsewhere");
-                       ASSERT_EQ(::chmod((ACache / "elsewhere").c_str(), 0700), 0);
-                       fs::create_directory_symlink("elsewhere", ACache / "verbanto");
-                       const fs::path Place = CopyPlaceOf(ACache, ADocument);
-                       WriteBytes((ACache / "elsewhere" / Place.filename()).string(), ACopy);
-                       ASSERT_EQ(::chmod((ACache / "elsewhere" / Place.filename()).c_str(), 0600),
-                                 0);
-                   },
-                   false},
+        TPlantCase{
+            "InTheCacheByAnotherUser",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 0700, 0600, OrdinaryUid);
+            },
+            false},
+        TPlantCase{
+            "InTheCacheWritableByTheGroup",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 0700, 0620, 0);
+            },
+            false},
+        TPlantCase{
+            "InACacheFolderOthersMayWrite",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 01777, 0600, 0);
+            },
+            false},
+        TPlantCase{
+            "InACacheFolderThatIsALink",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                fs::create_directory(ACache / "elsewhere");
+                ASSERT_EQ(::chmod((ACache / "elsewhere").c_str(), 0700), 0);
+                fs::create_directory_symlink("elsewhere", ACache / "verbanto");
+                const fs::path Place = CopyPlaceOf(ACache, ADocument);
+                WriteBytes((ACache / "elsewhere" / Place.filename()).string(), ACopy);
+                ASSERT_EQ(::chmod((ACache / "elsewhere" / Place.filename()).c_str(), 0600), 0);
+            },
+            false},
         // The same copy where only the user could have put it: the cases
         // above fail for their place alone.
-        TPlantCase{"InThePrivateCacheFolder",
-                   [](const std::string& ADocument, const std::string& ACopy,
-                      const fs::path& ACache) {
-                       PlantInCache(ADocument, ACopy, ACache, 0700, 0600, 0);
-                   },
-                   true}),
+        TPlantCase{
+            "InThePrivateCacheFolder",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 0700, 0600, 0);
+            },
+            true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 class EarlierCopyTest : public testing::TestWithParam<bool>
@@ -1305,8 +1311,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TNoFolderCase{"AnotherUsers",
                                   [](const fs::path& ACache) {
                                       fs::create_directory(ACache / "verbanto");
-                                      ASSERT_EQ(::chown((ACache / "verbanto").c_str(),
-                                                        OrdinaryUid, OrdinaryGid),
+                                      ASSERT_EQ(::chown((ACache / "verbanto").c_str(), OrdinaryUid,
+                                                        OrdinaryGid),
                                                 0);
                                   }},
                     TNoFolderCase{"ALink",
