@@ -83,7 +83,7 @@ void BM_ExportPdfToFile(benchmark::State& AState)
     const std::string File = Folder.filePath(QStringLiteral("anagrammi.pdf")).toStdString();
     for (auto _ : AState) {
         const QByteArray Bytes = PdfOf(ExportPagesOf(Document(), true));
-        WriteFileAtomically(File, std::string_view(Bytes.constData(), Bytes.size()));
+        ReplaceFileWhole(File, std::string_view(Bytes.constData(), Bytes.size()));
     }
 }
 BENCHMARK(BM_ExportPdfToFile)->Unit(benchmark::kMillisecond);

@@ -4,11 +4,11 @@
 #include "files/filedescriptor.h"
 #include "files/fileerror.h"
 #include "files/filereading.h"
+#include "files/privatefolder.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -22,6 +22,10 @@ namespace {
 constexpr std::string_view Magic = "VBNCOPY1";
 constexpr std::size_t NumberSize = 8;
 constexpr std::size_t HeadSize = Magic.size() + 4 * NumberSize;
+constexpr const char* NoPrivateFolder =
+    "A save in place first keeps a copy in a folder only you can write, "
+    "$XDG_CACHE_HOME/verbanto or ~/.cache/verbanto, and there is none: "
+    "it is missing and cannot be made, or others may write to it";
 
 // FNV-1a: enough to tell a whole copy from a torn one, and fast on 20 MB.
 class TChecksum
@@ -81,29 +85,9 @@ fs::path FullName(const fs::path& ATarget)
     return Folder / ATarget.filename();
 }
 
-std::optional<fs::path> CacheFolder()
-{
-    const char* Cache = std::getenv("XDG_CACHE_HOME");
-    if (Cache && Cache[0] == '/')
-        return fs::path(Cache) / "verbanto";
-    const char* Home = std::getenv("HOME");
-    if (!Home || Home[0] != '/')
-        return std::nullopt;
-    return fs::path(Home) / ".cache" / "verbanto";
-}
-
-// Copies are private: they may hold what the file's own mode hides.
-bool MakeCacheFolder(const fs::path& AFolder)
-{
-    for (const fs::path& Folder : {AFolder.parent_path(), AFolder})
-        if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    return true;
-}
-
-// When the file was made, where the file system keeps it: with the inode,
-// it tells a file from a later one that took a freed inode number. 0 where
-// it is not kept.
+// When the file was made, where the file system keeps it: with the device
+// and inode, it tells a file from a later one that took a freed inode
+// number. 0 where it is not kept.
 uint64_t BirthTime(const fs::path& ATarget)
 {
     struct statx Info;
@@ -113,23 +97,19 @@ uint64_t BirthTime(const fs::path& ATarget)
     return static_cast<uint64_t>(Info.stx_btime.tv_sec) * 1'000'000'000u + Info.stx_btime.tv_nsec;
 }
 
-// Named after the file's inode, so that any of its hard links finds it.
-fs::path CopyBeside(const fs::path& AFullName, const struct stat& AInfo)
+// Named after the file's device and inode, so that a save or a reading
+// through any of its hard links finds it.
+fs::path CopyPlace(const fs::path& AFolder, const struct stat& AInfo)
+{
+    return AFolder / ("copy-" + Hex(AInfo.st_dev) + "-" + Hex(AInfo.st_ino));
+}
+
+// Where earlier releases kept the copy. Anyone who may add files to the
+// document's folder could have written it, so it is never applied; a save
+// of the file only clears it away.
+fs::path CopyOfEarlierRelease(const fs::path& AFullName, const struct stat& AInfo)
 {
     return AFullName.parent_path() / (".verbanto-copy-" + Hex(AInfo.st_ino));
-}
-
-fs::path CopyInCache(const fs::path& ACache, const struct stat& AInfo)
-{
-    return ACache / ("copy-" + Hex(AInfo.st_dev) + "-" + Hex(AInfo.st_ino));
-}
-
-std::vector<fs::path> CopyPlaces(const fs::path& AFullName, const struct stat& AInfo)
-{
-    std::vector<fs::path> Places = {CopyBeside(AFullName, AInfo)};
-    if (const std::optional<fs::path> Cache = CacheFolder())
-        Places.push_back(CopyInCache(*Cache, AInfo));
-    return Places;
 }
 
 std::string CopyHead(const fs::path& AFullName, const struct stat& AInfo, std::size_t ADataSize)
@@ -166,15 +146,18 @@ struct TCopyContent
     std::string_view FullName;
     std::string_view Data;
 
-    // The copy was made for the file AInfo describes: the file it names is
-    // still that one, under that name or another.
-    bool IsOf(const struct stat& AInfo) const
+    // The copy was made for ATarget, which AInfo describes, under whatever
+    // name: the copy's own name gave the device and inode. Where no birth
+    // time is kept, a file that took a freed inode number is told apart by
+    // the name the copy was made through no longer leading to it.
+    bool IsOf(const fs::path& ATarget, const struct stat& AInfo) const
     {
+        if (Inode != AInfo.st_ino || BirthTime != ::BirthTime(ATarget))
+            return false;
         struct stat Named;
         const fs::path Name(FullName);
-        return Inode == AInfo.st_ino && ::stat(Name.c_str(), &Named) == 0 &&
-               Named.st_ino == AInfo.st_ino && Named.st_dev == AInfo.st_dev &&
-               BirthTime == ::BirthTime(Name);
+        return BirthTime != 0 || (::stat(Name.c_str(), &Named) == 0 &&
+                                  Named.st_ino == AInfo.st_ino && Named.st_dev == AInfo.st_dev);
     }
 };
 
@@ -197,11 +180,14 @@ std::optional<TCopyContent> ParseCopy(std::string_view ABytes)
                         ABytes.substr(HeadSize + NameSize, DataSize)};
 }
 
-// A copy that a save holds is that save's; any other is free to go.
+// A copy that a save holds is that save's; any other of the user's own is
+// free to go. Nothing for one of another user, which is not ours to drop.
 std::optional<TFd> OpenFreeCopy(const fs::path& APlace)
 {
     TFd Fd(::open(APlace.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (Fd.Get() < 0 || ::flock(Fd.Get(), LOCK_EX | LOCK_NB) != 0)
+    struct stat Info;
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) ||
+        Info.st_uid != ::geteuid() || ::flock(Fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return std::nullopt;
     return std::optional<TFd>(std::in_place, Fd.Release());
 }
@@ -216,12 +202,15 @@ void RemoveIfStill(const fs::path& APlace, int AFd)
         ::unlink(APlace.c_str());
 }
 
-// Puts the copy at APlace in, when it is ATarget's. Whether it did.
+// Puts the copy at APlace in, when it is ATarget's. Whether it did. The
+// copy is written over the file with the reader's rights, so it must be
+// one that only the reader could have made.
 bool RestoreFrom(const fs::path& APlace, const std::string& APath, const fs::path& ATarget,
                  const struct stat& AInfo)
 {
     const std::optional<TFd> Copy = OpenFreeCopy(APlace);
-    if (!Copy)
+    struct stat CopyInfo;
+    if (!Copy || ::fstat(Copy->Get(), &CopyInfo) != 0 || !IsOwnAndPrivate(CopyInfo))
         return false;
     std::string Bytes;
     try {
@@ -230,7 +219,7 @@ bool RestoreFrom(const fs::path& APlace, const std::string& APath, const fs::pat
         return false;
     }
     const std::optional<TCopyContent> Content = ParseCopy(Bytes);
-    if (!Content || !Content->IsOf(AInfo))
+    if (!Content || !Content->IsOf(ATarget, AInfo))
         return false;
     // Bytes alike: the overwrite was synced, only the copy's removal was not.
     const bool Cut = ReadWholeFile(APath) != Content->Data;
@@ -252,25 +241,21 @@ TOverwriteCopy::TOverwriteCopy(const std::string& APath, const fs::path& ATarget
                                const struct stat& ATargetInfo, std::string_view AData,
                                TFileOps& AOps)
 {
-    const fs::path Name = FullName(ATarget);
+    const std::optional<fs::path> Folder = PrivateCacheFolder(true);
+    if (!Folder)
+        throw EFCreateError(APath, NoPrivateFolder);
     ForgetCopies(ATarget, ATargetInfo);
-    RemoveStaleTemporaries(Name.parent_path());
-    FFile = std::make_unique<TTemporaryFile>(Name.parent_path(), AOps);
-    FPlace = CopyBeside(Name, ATargetInfo);
-    const int BesideError = FFile->OpenError();
-    if (BesideError == EACCES || BesideError == EPERM) {
-        const std::optional<fs::path> Cache = CacheFolder();
-        if (!Cache || !MakeCacheFolder(*Cache))
-            throw EFCreateError(APath, BesideError);
-        RemoveStaleTemporaries(*Cache);
-        FFile = std::make_unique<TTemporaryFile>(*Cache, AOps);
-        FPlace = CopyInCache(*Cache, ATargetInfo);
-    }
+    RemoveStaleTemporaries(*Folder);
+    FFile = std::make_unique<TTemporaryFile>(*Folder, AOps);
+    FPlace = CopyPlace(*Folder, ATargetInfo);
     int Error = FFile->OpenError();
-    if (Error == 0 && ::fchmod(FFile->Fd(), ATargetInfo.st_mode & 0666) != 0)
+    // Private, whatever the file's own mode: a copy others may write is
+    // never applied.
+    if (Error == 0 && ::fchmod(FFile->Fd(), S_IRUSR | S_IWUSR) != 0)
         Error = errno;
     if (Error == 0)
-        Error = WriteCopy(AOps, FFile->Fd(), CopyHead(Name, ATargetInfo, AData.size()), AData);
+        Error = WriteCopy(AOps, FFile->Fd(), CopyHead(FullName(ATarget), ATargetInfo, AData.size()),
+                          AData);
     if (Error == 0)
         Error = FFile->Commit(FPlace);
     // A copy whose name might not last must not stay for a reader to apply.
@@ -304,16 +289,16 @@ bool RestoreFromCopy(const std::string& APath, const fs::path& ATarget)
     if (::stat(ATarget.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
         return false;
     RemoveStaleTemporaries(FolderOf(ATarget));
-    bool Restored = false;
-    // Each save drops the older copies, so at most one is the file's own.
-    for (const fs::path& Place : CopyPlaces(FullName(ATarget), Info))
-        Restored = Restored || RestoreFrom(Place, APath, ATarget, Info);
-    return Restored;
+    const std::optional<fs::path> Folder = PrivateCacheFolder(false);
+    return Folder && RestoreFrom(CopyPlace(*Folder, Info), APath, ATarget, Info);
 }
 
 void ForgetCopies(const fs::path& ATarget, const struct stat& AInfo)
 {
-    for (const fs::path& Place : CopyPlaces(FullName(ATarget), AInfo))
+    std::vector<fs::path> Places = {CopyOfEarlierRelease(FullName(ATarget), AInfo)};
+    if (const std::optional<fs::path> Folder = PrivateCacheFolder(false))
+        Places.push_back(CopyPlace(*Folder, AInfo));
+    for (const fs::path& Place : Places)
         if (const std::optional<TFd> Copy = OpenFreeCopy(Place))
             RemoveIfStill(Place, Copy->Get());
 }

@@ -16,18 +16,22 @@
 // an overwrite that did not finish: the next reading of the file puts the
 // copy's bytes in (RestoreFromCopy).
 //
-// The copy lies beside the file, or, when the folder refuses new files, in
-// the user's cache folder ($XDG_CACHE_HOME/verbanto, by default
-// ~/.cache/verbanto), under a hidden name made from the file's inode, so
-// that each of its hard links finds it. It records the file's full path,
-// inode and birth time, and is applied to no other file; it ends with a
-// checksum, and one that does not match is ignored. The save holds the copy locked (flock) while it
+// The copy is applied with the rights of whoever reads the file, so it
+// lies only where no one else can put one: in the user's private cache
+// folder (PrivateCacheFolder), never beside the file. It is named after the
+// file's device and inode, so that a save or a reading through any of its
+// hard links finds it, and it records the file's inode and birth time, so
+// that it is applied to no later file that took the inode number. It is
+// applied only when it is a regular file of the reader's own that no one
+// else may write, and whole: it ends with a checksum, and one that does not
+// match is ignored. The save holds the copy locked (flock) while it
 // overwrites, so that no reader takes a save under way for one cut short.
 class TOverwriteCopy
 {
 public:
     // Makes the copy of AData for ATarget, described by ATargetInfo, and
-    // drops any older copy of it. Throws EFCreateError naming APath.
+    // drops any older copy of it. Throws EFCreateError naming APath, also
+    // when the user has no private cache folder.
     TOverwriteCopy(const std::string& APath, const std::filesystem::path& ATarget,
                    const struct stat& ATargetInfo, std::string_view AData, TFileOps& AOps);
     TOverwriteCopy(const TOverwriteCopy&) = delete;
@@ -50,6 +54,7 @@ int Overwrite(TFileOps& AOps, int AFd, std::string_view AData);
 // file holds already is only removed. Throws EFOpenError naming APath when
 // the file cannot be read or written.
 bool RestoreFromCopy(const std::string& APath, const std::filesystem::path& ATarget);
-// Drops the copies of ATarget as AInfo describes it, a file that a save has
-// just replaced as a whole, or is about to.
+// Drops the copy of ATarget as AInfo describes it, a file that a save has
+// just replaced as a whole, or is about to; also one that an earlier
+// release left beside it, when it is the user's own.
 void ForgetCopies(const std::filesystem::path& ATarget, const struct stat& AInfo);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,17 @@ bool TakeOwnerAndMode(int AFd, const struct stat& AOld)
     return true;
 }
 
+// A new file that cannot keep the old one's owner or group keeps only the
+// permission bits that both its own default and the old file allow, and
+// none for a group other than the old one, so that replacing a file opens
+// it to no one new.
+void NarrowMode(int AFd, const struct stat& AOld)
+{
+    struct stat New;
+    if (::fstat(AFd, &New) == 0)
+        ::fchmod(AFd, AOld.st_mode & New.st_mode & (New.st_gid == AOld.st_gid ? 0777 : 0707));
+}
+
 int WriteAndSync(TFileOps& AOps, int AFd, std::string_view AData)
 {
     const int Error = WriteAll(AOps, AFd, AData);
@@ -59,20 +71,24 @@ int WriteAndSync(TFileOps& AOps, int AFd, std::string_view AData)
 }
 
 // Saves through a new file renamed over the target. Returns false, having
-// changed nothing, when the new file cannot take the place of AOld.
+// changed nothing, when the new file cannot take the place of AOld, unless
+// AbWhole asks for the new file all the same.
 bool ReplaceByRename(const std::string& APath, const fs::path& ATarget, const struct stat* AOld,
-                     std::string_view AData, TFileOps& AOps)
+                     std::string_view AData, TFileOps& AOps, bool AbWhole)
 {
     RemoveStaleTemporaries(FolderOf(ATarget));
     TTemporaryFile Temp(FolderOf(ATarget), AOps);
     if (const int Error = Temp.OpenError(); Error != 0) {
         // The folder refuses new files, but the file itself may be writable.
-        if (AOld && (Error == EACCES || Error == EPERM))
+        if (AOld && !AbWhole && (Error == EACCES || Error == EPERM))
             return false;
         throw EFCreateError(APath, Error);
     }
-    if (AOld && !TakeOwnerAndMode(Temp.Fd(), *AOld))
-        return false;
+    if (AOld && !TakeOwnerAndMode(Temp.Fd(), *AOld)) {
+        if (!AbWhole)
+            return false;
+        NarrowMode(Temp.Fd(), *AOld);
+    }
     int Error = WriteAndSync(AOps, Temp.Fd(), AData);
     if (Error == 0)
         Error = Temp.Commit(ATarget);
@@ -84,8 +100,9 @@ bool ReplaceByRename(const std::string& APath, const fs::path& ATarget, const st
         Error = SyncFolder(AOps, FolderOf(ATarget));
     if (Error != 0)
         throw EFCreateError(APath, Error);
-    // A copy of an earlier save in place is of a file that is gone.
-    if (AOld)
+    // A copy of an earlier save in place is of a file that is gone, unless
+    // another hard link still holds it.
+    if (AOld && AOld->st_nlink == 1)
         ForgetCopies(ATarget, *AOld);
     return true;
 }
@@ -115,17 +132,15 @@ void WriteInPlace(const std::string& APath, const fs::path& ATarget, std::string
     Copy.Discard();
 }
 
-} // namespace
-
-void WriteFileAtomically(const std::string& APath, std::string_view AData, TFileOps& AOps)
+// The regular file at ATarget that a save may replace, or nothing when
+// there is none yet; throws EFCreateError naming APath for anything else.
+std::optional<struct stat> ReplaceableFile(const std::string& APath, const fs::path& ATarget)
 {
-    const fs::path Target = ResolveLinks(APath);
     struct stat Old;
-    if (::lstat(Target.c_str(), &Old) != 0) {
+    if (::lstat(ATarget.c_str(), &Old) != 0) {
         if (errno != ENOENT)
             throw EFCreateError(APath, errno);
-        ReplaceByRename(APath, Target, nullptr, AData, AOps);
-        return;
+        return std::nullopt;
     }
     // A rename would put a regular file in the place of a FIFO, a device or
     // a folder, and writing into those could block or reach hardware.
@@ -133,11 +148,31 @@ void WriteFileAtomically(const std::string& APath, std::string_view AData, TFile
         throw EFCreateError(APath, S_ISDIR(Old.st_mode) ? EISDIR : EOPNOTSUPP);
     // A rename ignores the file's own permission; root passes, as it would
     // when writing.
-    if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, ATarget.c_str(), W_OK, AT_EACCESS) != 0)
         throw EFCreateError(APath, errno);
+    return Old;
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& APath, std::string_view AData, TFileOps& AOps)
+{
+    const fs::path Target = ResolveLinks(APath);
+    const std::optional<struct stat> Old = ReplaceableFile(APath, Target);
+    if (!Old) {
+        ReplaceByRename(APath, Target, nullptr, AData, AOps, false);
+        return;
+    }
     // A rename would split hard links into separate files.
-    if (Old.st_nlink > 1 || !ReplaceByRename(APath, Target, &Old, AData, AOps))
+    if (Old->st_nlink > 1 || !ReplaceByRename(APath, Target, &*Old, AData, AOps, false))
         WriteInPlace(APath, Target, AData, AOps);
+}
+
+void ReplaceFileWhole(const std::string& APath, std::string_view AData, TFileOps& AOps)
+{
+    const fs::path Target = ResolveLinks(APath);
+    const std::optional<struct stat> Old = ReplaceableFile(APath, Target);
+    ReplaceByRename(APath, Target, Old ? &*Old : nullptr, AData, AOps, true);
 }
 
 bool RestoreInterruptedSave(const std::string& APath)

@@ -28,9 +28,29 @@
 // old content, the new content, or the copy from which the next reading
 // (RestoreInterruptedSave) puts the new content in.
 //
+// The copy lies in the user's private cache folder; where there is none, a
+// save in place fails and changes nothing (see TOverwriteCopy).
+//
+// For documents, the settings and the files the program keeps for the user.
 // Throws EFCreateError naming APath.
 void WriteFileAtomically(const std::string& APath, std::string_view AData,
                          TFileOps& AOps = TFileOps::System());
+
+// Replaces the file with AData only as a whole, never in place: by the
+// rename of WriteFileAtomically, also where that splits a hard link (the
+// other names keep the old content) or where the new file cannot have the
+// old one's owner and group (it is then the caller's, with only the
+// permission bits both allow). A folder that refuses new files fails the
+// replacement and changes nothing. So a failure or crash leaves the old file
+// or the new one, whole, and no copy to apply; a kill in the moment between
+// naming the new file and the rename leaves a hidden temporary file, which
+// the next save or reading in that folder removes.
+//
+// For what is never read back as a document: exports, which a program
+// other than ours may be reading, and caches that others have mapped.
+// Throws EFCreateError naming APath.
+void ReplaceFileWhole(const std::string& APath, std::string_view AData,
+                      TFileOps& AOps = TFileOps::System());
 
 // To be called before a file that may have been saved in place is read:
 // finishes a save in place of APath that was cut short, from its copy.

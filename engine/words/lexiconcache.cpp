@@ -129,13 +129,14 @@ bool PrepareFolder(const std::string& AFolder)
 
 void WriteCache(const std::string& APath, const TLexicon& ALexicon, const std::string& AKey)
 {
-    // A save keeps a link, and writes in place over a file with other
-    // names: whatever is in the way that is not a plain file of ours goes.
+    // A save writes through a link: whatever is in the way that is not a
+    // plain file of ours goes.
     struct stat Stat;
     if (::lstat(APath.c_str(), &Stat) == 0 && !CacheFileIsSafe(Stat))
         std::remove(APath.c_str());
     try {
-        WriteFileAtomically(APath, TLexiconImage::Write(ALexicon, AKey));
+        // Never in place: another process may have the old file mapped.
+        ReplaceFileWhole(APath, TLexiconImage::Write(ALexicon, AKey));
         ::chmod(APath.c_str(), S_IRUSR | S_IWUSR);
     } catch (const std::exception&) {
         // Without a cache the words only come slower next time.

@@ -493,6 +493,9 @@ class CliRestoreTest : public CliSettingsTest, public testing::WithParamInterfac
 TEST_P(CliRestoreTest, FinishesASaveCutShortAndSaysSo)
 {
     const TRestoreCase& Case = GetParam();
+    // Where the save in place keeps its copy.
+    const TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
     const std::string Path =
         Case.Settings ? Home.File(".verbanto/verbanto.ini") : Home.File("doc.vbf");
     const std::string Note = "; " + std::string(10000, 'n') + "\n";

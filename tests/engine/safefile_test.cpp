@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -428,7 +430,8 @@ TEST_P(SaveRefusalTest, LeavesTheEntryAsItWas)
     if (::geteuid() != 0)
         GTEST_SKIP() << "making device nodes and giving files away needs root";
     if (Case.OrdinaryUser && !CanRunAsOrdinaryUser(VERBANTO_CLI))
-        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build it can reach";
+        GTEST_SKIP() << "running the program as an ordinary user needs root, setpriv and a build "
+                        "it can reach";
     TTempFolder Folder;
     ASSERT_EQ(::chown(Folder.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
     ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
@@ -642,10 +645,15 @@ protected:
         return Result.ExitStatus == TStoppingOps::StoppedStatus;
     }
 
-    std::string CopyBeside() const
+    // The copy of a save in place, in the private cache folder; "" when
+    // there is none.
+    std::string SavedCopy() const
     {
-        for (const auto& Entry : fs::directory_iterator(Folder.Path()))
-            if (Entry.path().filename().string().starts_with(".verbanto-copy-"))
+        const fs::path Copies = Cache.Path() / "verbanto";
+        if (!fs::exists(Copies))
+            return "";
+        for (const auto& Entry : fs::directory_iterator(Copies))
+            if (Entry.path().filename().string().starts_with("copy-"))
                 return Entry.path().string();
         return "";
     }
@@ -704,7 +712,7 @@ TEST_P(InPlaceStopTest, LeavesTheOldOrTheNewDocumentAtEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, InPlaceStopTest, testing::Bool(), [](const auto& Info) {
-    return std::string(Info.param ? "CopyInTheCache" : "CopyBeside");
+    return std::string(Info.param ? "FolderRefusesNewFiles" : "FolderTakesNewFiles");
 });
 
 struct TCopyDamage
@@ -729,10 +737,10 @@ TEST_P(CopyCheckTest, IsAppliedOnlyWholeAndToItsOwnFile)
     // The copy first stands when the folder's sync is stopped; one step
     // later the document's own first write is.
     int Step = 0;
-    while (SaveStoppingAt(Step) && CopyBeside().empty())
+    while (SaveStoppingAt(Step) && SavedCopy().empty())
         ++Step;
     ASSERT_TRUE(SaveStoppingAt(Step + 1));
-    const std::string Copy = CopyBeside();
+    const std::string Copy = SavedCopy();
     ASSERT_FALSE(Copy.empty());
     ASSERT_EQ(ReadBytes(Path), OldBytes);
     GetParam().Apply(Copy, Path);
@@ -816,6 +824,33 @@ int KillRounds()
     return Asked ? std::max(1, std::atoi(Asked)) : 6;
 }
 
+enum class TReading
+{
+    Old,
+    New,
+    Restored,
+    Failed
+};
+
+// What a load of APath finds: "Roma", ANew, or ANew put in from a copy.
+TReading ReadingOf(const std::string& APath, const std::u16string& ANew)
+{
+    try {
+        TAnagramEngine Reader;
+        bool Restored = false;
+        Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { Restored = true; };
+        Reader.Load(APath);
+        if (Reader.Sentence() == ANew)
+            return Restored ? TReading::Restored : TReading::New;
+        if (Reader.Sentence() == u"Roma" && !Restored)
+            return TReading::Old;
+        std::cerr << "a sentence of " << Reader.Sentence().size() << '\n';
+    } catch (const EFileError& Error) {
+        std::cerr << Error.what() << '\n';
+    }
+    return TReading::Failed;
+}
+
 struct TKillCase
 {
     const char* Name;
@@ -897,18 +932,16 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewDocumentAndNothingElse)
         ::kill(Pid, SIGKILL);
         ::waitpid(Pid, nullptr, 0);
 
-        std::u16string Saved;
-        try {
-            TAnagramEngine Reader;
-            Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { ++Restored; };
-            Reader.Load(Target);
-            Saved = Reader.Sentence();
-        } catch (const EFileError& Error) {
-            ADD_FAILURE() << Error.what();
-        }
-        const bool Intact = Saved == u"Roma" || Saved == Big;
+        // Read by the user who saved: only that user's copies are applied.
+        const TProgramResult Read = RunInChild([&] {
+            if (Case.ReadOnlyFolder && !BecomeOrdinaryUser())
+                return int(TReading::Failed);
+            return int(ReadingOf(Target, Big));
+        });
+        const bool Intact = Read.ExitStatus >= 0 && Read.ExitStatus < int(TReading::Failed);
         Damaged += !Intact;
-        EXPECT_TRUE(Intact) << "a sentence of " << Saved.size();
+        Restored += Read.ExitStatus == int(TReading::Restored);
+        EXPECT_TRUE(Intact) << Read.Errors;
         if (Case.SecondHardLink) {
             EXPECT_EQ(Inode(Link), Inode(Target));
         }
@@ -928,5 +961,460 @@ INSTANTIATE_TEST_SUITE_P(Saves, KilledSaveTest,
                                          TKillCase{"SecondHardLink", true, false},
                                          TKillCase{"ReadOnlyFolder", false, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+std::string Hex16(uint64_t AValue)
+{
+    char Text[17];
+    std::snprintf(Text, sizeof Text, "%016llx", static_cast<unsigned long long>(AValue));
+    return Text;
+}
+
+// Where a save in place keeps its copy of APath, under ACacheHome.
+fs::path CopyPlaceOf(const fs::path& ACacheHome, const std::string& APath)
+{
+    const struct stat Info = StatOf(APath);
+    return ACacheHome / "verbanto" / ("copy-" + Hex16(Info.st_dev) + "-" + Hex16(Info.st_ino));
+}
+
+// Where earlier releases kept it, beside the file.
+fs::path CopyBesideOf(const std::string& APath)
+{
+    return fs::path(APath).parent_path() / (".verbanto-copy-" + Hex16(Inode(APath)));
+}
+
+// A copy as anyone can make one who may look at the file: the layout that
+// a save in place writes, every field computed from the file's status.
+std::string ForgedCopy(const std::string& APath, std::string_view AData)
+{
+    const auto Number = [](uint64_t AValue) {
+        std::string Bytes;
+        for (int I = 0; I < 8; ++I, AValue >>= 8)
+            Bytes += static_cast<char>(AValue & 0xFF);
+        return Bytes;
+    };
+    struct statx Info;
+    EXPECT_EQ(::statx(AT_FDCWD, APath.c_str(), 0, STATX_INO | STATX_BTIME, &Info), 0);
+    const uint64_t Birth =
+        Info.stx_mask & STATX_BTIME
+            ? static_cast<uint64_t>(Info.stx_btime.tv_sec) * 1'000'000'000u + Info.stx_btime.tv_nsec
+            : 0;
+    const fs::path Path(APath);
+    const std::string Name = (fs::canonical(Path.parent_path()) / Path.filename()).string();
+    std::string Bytes = "VBNCOPY1" + Number(Info.stx_ino) + Number(Birth) + Number(Name.size()) +
+                        Number(AData.size()) + Name + std::string(AData);
+    uint64_t Sum = 14695981039346656037ull;
+    for (const char C : Bytes) {
+        Sum ^= static_cast<unsigned char>(C);
+        Sum *= 1099511628211ull;
+    }
+    return Bytes + Number(Sum);
+}
+
+// Writes ABytes to APath as the ordinary user; whether it could.
+bool WriteAsOrdinaryUser(const fs::path& APath, const std::string& ABytes)
+{
+    return RunInChild([&] {
+               if (!BecomeOrdinaryUser())
+                   return 3;
+               WriteBytes(APath.string(), ABytes);
+               return fs::exists(APath) ? 0 : 1;
+           }).ExitStatus == 0;
+}
+
+struct TPlantCase
+{
+    const char* Name;
+    // Puts ACopy, a sound copy of ADocument, where the case says; ACache
+    // is the cache home.
+    std::function<void(const std::string& ADocument, const std::string& ACopy,
+                       const fs::path& ACache)>
+        Plant;
+    bool Applied;
+};
+
+void PrintTo(const TPlantCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class PlantedCopyTest : public testing::TestWithParam<TPlantCase>
+{
+};
+
+// The document lies in a folder that everyone may add files to (a sticky
+// one, as /tmp). A copy is written over the file with the reader's rights,
+// so one that someone else could have put there is never applied.
+TEST_P(PlantedCopyTest, IsAppliedOnlyFromTheUsersPrivateFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need root";
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
+    ASSERT_EQ(::chmod(Folder.Path().c_str(), 01777), 0);
+    const std::string Path = Folder.File("doc.vbf");
+    MakeDocument(Path);
+    const std::string Old = ReadBytes(Path);
+    TAnagramEngine Other;
+    Other.SetSentence(u"Scritto da altri");
+    Other.Save(Cache.File("other.vbf"));
+    const std::string Planted = ReadBytes(Cache.File("other.vbf"));
+    fs::remove(Cache.File("other.vbf"));
+    GetParam().Plant(Path, ForgedCopy(Path, Planted), Cache.Path());
+
+    TAnagramEngine Reader;
+    bool Restored = false;
+    Reader.OnDocumentRestored = [&](TAnagramEngine&, const std::string&) { Restored = true; };
+    Reader.Load(Path);
+    EXPECT_EQ(Restored, GetParam().Applied);
+    EXPECT_EQ(Reader.Sentence(), GetParam().Applied ? u"Scritto da altri" : u"Roma");
+    EXPECT_EQ(ReadBytes(Path), GetParam().Applied ? Planted : Old);
+}
+
+void PlantInCache(const std::string& ADocument, const std::string& ACopy, const fs::path& ACache,
+                  mode_t AFolderMode, mode_t ACopyMode, uid_t ACopyOwner)
+{
+    const fs::path Place = CopyPlaceOf(ACache, ADocument);
+    fs::create_directory(Place.parent_path());
+    ASSERT_EQ(::chmod(Place.parent_path().c_str(), AFolderMode), 0);
+    WriteBytes(Place.string(), ACopy);
+    ASSERT_EQ(::chmod(Place.c_str(), ACopyMode), 0);
+    ASSERT_EQ(::chown(Place.c_str(), ACopyOwner, ACopyOwner), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlantedCopyTest,
+    testing::Values(
+        TPlantCase{"BesideByAnotherUser",
+                   [](const std::string& ADocument, const std::string& ACopy, const fs::path&) {
+                       ASSERT_TRUE(WriteAsOrdinaryUser(CopyBesideOf(ADocument), ACopy));
+                   },
+                   false},
+        // As an earlier release left it: the user's own, but anyone could
+        // have made one like it there.
+        TPlantCase{"BesideByTheUser",
+                   [](const std::string& ADocument, const std::string& ACopy, const fs::path&) {
+                       WriteBytes(CopyBesideOf(ADocument).string(), ACopy);
+                   },
+                   false},
+        TPlantCase{
+            "InTheCacheByAnotherUser",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 0700, 0600, OrdinaryUid);
+            },
+            false},
+        TPlantCase{
+            "InTheCacheWritableByTheGroup",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 0700, 0620, 0);
+            },
+            false},
+        TPlantCase{
+            "InACacheFolderOthersMayWrite",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 01777, 0600, 0);
+            },
+            false},
+        TPlantCase{
+            "InACacheFolderThatIsALink",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                fs::create_directory(ACache / "elsewhere");
+                ASSERT_EQ(::chmod((ACache / "elsewhere").c_str(), 0700), 0);
+                fs::create_directory_symlink("elsewhere", ACache / "verbanto");
+                const fs::path Place = CopyPlaceOf(ACache, ADocument);
+                WriteBytes((ACache / "elsewhere" / Place.filename()).string(), ACopy);
+                ASSERT_EQ(::chmod((ACache / "elsewhere" / Place.filename()).c_str(), 0600), 0);
+            },
+            false},
+        // The same copy where only the user could have put it: the cases
+        // above fail for their place alone.
+        TPlantCase{
+            "InThePrivateCacheFolder",
+            [](const std::string& ADocument, const std::string& ACopy, const fs::path& ACache) {
+                PlantInCache(ADocument, ACopy, ACache, 0700, 0600, 0);
+            },
+            true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+class EarlierCopyTest : public testing::TestWithParam<bool>
+{
+};
+
+// A copy that an earlier release left beside the file is never applied; a
+// save of the file clears it away when it is the user's own, and leaves
+// another user's alone. Through a save by rename and one in place.
+TEST_P(EarlierCopyTest, GoesAtTheNextSaveWhenItIsTheUsersOwn)
+{
+    const bool OwnCopy = GetParam();
+    if (!OwnCopy && ::geteuid() != 0)
+        GTEST_SKIP() << "another user's files need root";
+    for (const bool InPlace : {false, true}) {
+        SCOPED_TRACE(InPlace ? "in place" : "by rename");
+        TTempFolder Folder;
+        TTempFolder Cache;
+        const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
+        const std::string Path = Folder.File("doc.vbf");
+        MakeDocument(Path);
+        if (InPlace)
+            fs::create_hard_link(Path, Folder.File("link.vbf"));
+        const fs::path Earlier = CopyBesideOf(Path);
+        WriteBytes(Earlier.string(), ForgedCopy(Path, "old"));
+        if (!OwnCopy) {
+            ASSERT_EQ(::chown(Earlier.c_str(), OrdinaryUid, OrdinaryGid), 0);
+        }
+
+        TAnagramEngine Engine;
+        Engine.SetSentence(u"Roma nuova");
+        Engine.Save(Path);
+        EXPECT_EQ(LoadedSentence(Path), u"Roma nuova");
+        EXPECT_EQ(fs::exists(Earlier), !OwnCopy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, EarlierCopyTest, testing::Bool(), [](const auto& Info) {
+    return std::string(Info.param ? "TheUsersOwn" : "AnotherUsers");
+});
+
+class CopyOfTheFileTest : public testing::TestWithParam<bool>
+{
+protected:
+    static bool LaterSave() { return GetParam(); }
+};
+
+// A document with two names in two folders. A save in place through the
+// first is killed at each of its steps. The copy is of the file, not of a
+// name: a reading through the second name finds it and finishes the save;
+// a save through the second name drops it, and a reading through either
+// name then keeps that later save.
+TEST_P(CopyOfTheFileTest, IsFoundAndDroppedThroughAnotherName)
+{
+    TTempFolder First;
+    TTempFolder Second;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
+    const std::string Name1 = First.File("doc.vbf");
+    const std::string Name2 = Second.File("link.vbf");
+    MakeDocument(Name1);
+    const std::string Old = ReadBytes(Name1);
+    fs::create_hard_link(Name1, Name2);
+    const fs::path Copies = Cache.Path() / "verbanto";
+    const std::u16string Killed(20000, u'k');
+
+    int Step = 0;
+    int KilledWithACopy = 0;
+    int Restored = 0;
+    for (;; ++Step) {
+        SCOPED_TRACE(Step);
+        ASSERT_LT(Step, 1000);
+        WriteBytes(Name1, Old);
+        const TProgramResult Save = RunInChild([&] {
+            TStoppingOps Killing(Step, true);
+            TAnagramEngine Engine;
+            Engine.SetSentence(Killed);
+            Engine.Save(Name1, Killing);
+            return 0;
+        });
+        if (Save.ExitStatus == 0)
+            break; // every step was tried
+        ASSERT_EQ(Save.ExitStatus, -1) << Save.Errors;
+        KilledWithACopy += fs::exists(Copies) && !ListFolder(Copies).empty();
+
+        std::u16string Expected = u"Secondo";
+        if (LaterSave()) {
+            TAnagramEngine Later;
+            Later.SetSentence(Expected);
+            Later.Save(Name2);
+        } else {
+            const TReading Reading = ReadingOf(Name2, Killed);
+            ASSERT_NE(Reading, TReading::Failed);
+            Restored += Reading == TReading::Restored;
+            Expected = Reading == TReading::Old ? u"Roma" : Killed;
+        }
+        for (const std::string& Name : {Name1, Name2}) {
+            const std::u16string Sentence = LoadedSentence(Name);
+            EXPECT_TRUE(Sentence == Expected) << Name << ": a sentence of " << Sentence.size();
+        }
+        EXPECT_EQ(Inode(Name1), Inode(Name2));
+        EXPECT_EQ(ListFolder(First.Path()), "doc.vbf");
+        EXPECT_EQ(ListFolder(Second.Path()), "link.vbf");
+        EXPECT_EQ(fs::exists(Copies) ? ListFolder(Copies) : "", "");
+    }
+    EXPECT_GT(KilledWithACopy, 0);
+    EXPECT_TRUE(LaterSave() || Restored > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Next, CopyOfTheFileTest, testing::Bool(), [](const auto& Info) {
+    return std::string(Info.param ? "ALaterSave" : "AReading");
+});
+
+struct TNoFolderCase
+{
+    const char* Name;
+    // Makes what stands at ACache/verbanto.
+    std::function<void(const fs::path& ACache)> Prepare;
+};
+
+void PrintTo(const TNoFolderCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class NoPrivateFolderTest : public testing::TestWithParam<TNoFolderCase>
+{
+};
+
+// Without a folder that only the user can write, a save in place has no
+// safe place for its copy: it changes nothing and says why.
+TEST_P(NoPrivateFolderTest, FailsASaveInPlaceAndChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folder needs root";
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
+    GetParam().Prepare(Cache.Path());
+    const std::string CacheListing = HiddenEntries(Cache.Path());
+    const std::string Path = Folder.File("doc.vbf");
+    MakeDocument(Path);
+    fs::create_hard_link(Path, Folder.File("link.vbf"));
+    const std::string Old = ReadBytes(Path);
+
+    TAnagramEngine Engine;
+    Engine.SetSentence(u"Roma nuova");
+    try {
+        Engine.Save(Path);
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& Error) {
+        EXPECT_EQ(std::string(Error.what()),
+                  "Cannot create file \"" + Path +
+                      "\". A save in place first keeps a copy in a folder only you can write, "
+                      "$XDG_CACHE_HOME/verbanto or ~/.cache/verbanto, and there is none: it is "
+                      "missing and cannot be made, or others may write to it");
+    }
+    EXPECT_TRUE(Engine.Changed());
+    EXPECT_EQ(ReadBytes(Path), Old);
+    EXPECT_EQ(ListFolder(Folder.Path()), "doc.vbf link.vbf");
+    EXPECT_EQ(HiddenEntries(Cache.Path()), CacheListing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, NoPrivateFolderTest,
+    testing::Values(TNoFolderCase{"AFileInItsPlace",
+                                  [](const fs::path& ACache) {
+                                      WriteBytes((ACache / "verbanto").string(), "x");
+                                  }},
+                    TNoFolderCase{"TheGroupMayWrite",
+                                  [](const fs::path& ACache) {
+                                      fs::create_directory(ACache / "verbanto");
+                                      ASSERT_EQ(::chmod((ACache / "verbanto").c_str(), 0770), 0);
+                                  }},
+                    TNoFolderCase{"AnotherUsers",
+                                  [](const fs::path& ACache) {
+                                      fs::create_directory(ACache / "verbanto");
+                                      ASSERT_EQ(::chown((ACache / "verbanto").c_str(), OrdinaryUid,
+                                                        OrdinaryGid),
+                                                0);
+                                  }},
+                    TNoFolderCase{"ALink",
+                                  [](const fs::path& ACache) {
+                                      fs::create_directory(ACache / "elsewhere");
+                                      fs::create_directory_symlink("elsewhere",
+                                                                   ACache / "verbanto");
+                                  }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An export over a file with a second hard link, killed at each of its
+// steps: the exported name holds the old text or the new one, whole, the
+// other name keeps the old one, and nothing else is left.
+TEST(WholeReplacementTest, AKilledExportLeavesTheOldFileOrTheNewWhole)
+{
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
+    const std::string Path = Folder.File("anagrammi.txt");
+    const std::string Link = Folder.File("copia.txt");
+    // Shorter than the old text, so that a cut shows the old tail.
+    const std::string Old(30000, 'o');
+    const std::string New(20000, 'n');
+    std::set<std::string> Seen;
+    int Step = 0;
+    for (;; ++Step) {
+        SCOPED_TRACE(Step);
+        ASSERT_LT(Step, 1000);
+        fs::remove(Path);
+        fs::remove(Link);
+        WriteBytes(Path, Old);
+        fs::create_hard_link(Path, Link);
+        const TProgramResult Killed = RunInChild([&] {
+            TStoppingOps Killing(Step, true);
+            ReplaceFileWhole(Path, New, Killing);
+            return 0;
+        });
+        const std::string Bytes = ReadBytes(Path);
+        ASSERT_TRUE(Bytes == Old || Bytes == New) << Bytes.size() << " bytes";
+        Seen.insert(Bytes);
+        EXPECT_EQ(ReadBytes(Link), Old);
+        EXPECT_EQ(ListFolder(Folder.Path()), "anagrammi.txt copia.txt");
+        EXPECT_EQ(HiddenEntries(Cache.Path()), "");
+        if (Killed.ExitStatus == 0)
+            break;
+        ASSERT_EQ(Killed.ExitStatus, -1) << Killed.Errors;
+    }
+    EXPECT_EQ(Seen.size(), 2u) << "both the old and the new text were seen";
+}
+
+// The new file cannot have the old one's group: it takes the user's own,
+// with no permission for the group, and is not written in place.
+TEST(WholeReplacementTest, AGroupThatCannotBeKeptIsLeftBehind)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another group's file needs root";
+    TTempFolder Folder;
+    ASSERT_EQ(::chown(Folder.Path().c_str(), OrdinaryUid, OrdinaryGid), 0);
+    const std::string Path = Folder.File("anagrammi.txt");
+    WriteBytes(Path, "old");
+    ASSERT_EQ(::chown(Path.c_str(), OrdinaryUid, SharedGid), 0);
+    ASSERT_EQ(::chmod(Path.c_str(), 0664), 0);
+    const ino_t Before = Inode(Path);
+
+    const TProgramResult Result = RunInChild([&] {
+        if (!BecomeOrdinaryUser())
+            return 3;
+        ::umask(022);
+        ReplaceFileWhole(Path, "new");
+        return 0;
+    });
+    ASSERT_EQ(Result.ExitStatus, 0) << Result.Errors;
+    const struct stat After = StatOf(Path);
+    EXPECT_NE(After.st_ino, Before);
+    EXPECT_EQ(After.st_uid, OrdinaryUid);
+    EXPECT_EQ(After.st_gid, OrdinaryGid);
+    EXPECT_EQ(After.st_mode & 07777, 0604u);
+    EXPECT_EQ(ReadBytes(Path), "new");
+    EXPECT_EQ(ListFolder(Folder.Path()), "anagrammi.txt");
+}
+
+// Root ignores permission bits, so the folder is made immutable instead.
+TEST(WholeReplacementTest, AFolderThatRefusesNewFilesFailsAndChangesNothing)
+{
+    TTempFolder Folder;
+    TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
+    const std::string Path = Folder.File("anagrammi.txt");
+    WriteBytes(Path, "old");
+    TImmutableFolder Locked(Folder.Path());
+    if (!Locked.Active())
+        GTEST_SKIP() << "chattr +i is not available on " << Folder.Path();
+    try {
+        ReplaceFileWhole(Path, "new");
+        ADD_FAILURE() << "replaced";
+    } catch (const EFCreateError& Error) {
+        EXPECT_EQ(std::string(Error.what()),
+                  "Cannot create file \"" + Path + "\". Operation not permitted");
+    }
+    EXPECT_EQ(ReadBytes(Path), "old");
+    EXPECT_EQ(ListFolder(Folder.Path()), "anagrammi.txt");
+    EXPECT_EQ(HiddenEntries(Cache.Path()), "");
+}
 
 } // namespace

@@ -121,8 +121,10 @@ TEST_F(SettingsInPlaceTest, AKilledWriteLeavesTheOldOrTheNewSettings)
         const bool Overwriting = Round % 2 == 1;
         const bool Waited = WaitWhileRunning(Pid, [&] {
             if (Overwriting) {
-                for (const auto& Entry : fs::directory_iterator(Folder.Path()))
-                    if (Entry.path().filename().string().starts_with(".verbanto-copy-"))
+                std::error_code Gone;
+                for (fs::directory_iterator It(Cache.Path() / "verbanto", Gone);
+                     !Gone && It != fs::directory_iterator(); It.increment(Gone))
+                    if (It->path().filename().string().starts_with("copy-"))
                         return true;
                 return false;
             }

@@ -8,19 +8,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <unistd.h>
 
 // Ends the process, as a kill would, just before its system call number
 // FStopAt (of Write, Truncate and Sync, counted from 0); writes a little at
-// a time, so that the end falls inside the files too. Meant for a child of
-// RunInChild.
+// a time, so that the end falls inside the files too. With AbKill the
+// process kills itself (SIGKILL), and RunInChild reports no exit status.
+// Meant for a child of RunInChild.
 class TStoppingOps : public TFileOps
 {
 public:
     static constexpr int StoppedStatus = 9;
 
-    explicit TStoppingOps(int AStopAt) : FStopAt(AStopAt) {}
+    explicit TStoppingOps(int AStopAt, bool AbKill = false) : FStopAt(AStopAt), FbKill(AbKill) {}
 
     ssize_t Write(int AFd, const char* AData, std::size_t ASize) override
     {
@@ -41,12 +43,16 @@ public:
 private:
     void Step()
     {
-        if (FCalls++ == FStopAt)
-            ::_exit(StoppedStatus);
+        if (FCalls++ != FStopAt)
+            return;
+        if (FbKill)
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(StoppedStatus);
     }
 
     int FCalls = 0;
     int FStopAt;
+    bool FbKill;
 };
 
 // Fails the write numbered FFailAt (from 0) as a failing disk does, and

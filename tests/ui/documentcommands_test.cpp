@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "environment.h"
 #include "failingallocations.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
@@ -472,6 +473,9 @@ void DocumentCommandsTest::ASaveCutShortIsFinishedAndTold_data()
 void DocumentCommandsTest::ASaveCutShortIsFinishedAndTold()
 {
     QFETCH(QString, Reading);
+    // Where the save in place keeps its copy.
+    const TTempFolder Cache;
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.Path().c_str());
     const bool Settings = Reading == QStringLiteral("Settings");
     const QString Path = Settings ? SettingsFile() : File("doc.vbf");
     const std::string Note = "; " + std::string(10000, 'n') + "\n";

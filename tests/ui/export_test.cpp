@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -76,6 +77,7 @@ private slots:
     void ACancelWritesNothing();
     void AFailedExportKeepsTheOldFile_data();
     void AFailedExportKeepsTheOldFile();
+    void AFileWithAnotherNameIsReplacedWhole();
     void PrintPaintsThePagesOfTheLastExportsChoice();
     void TheFormatFollowsTheExtensionElseTheFilter_data();
     void TheFormatFollowsTheExtensionElseTheFilter();
@@ -282,6 +284,26 @@ void ExportTest::AFailedExportKeepsTheOldFile()
     if (Locked)
         QCOMPARE(ReadBytes(Target.toStdString()), Old);
     QCOMPARE(ListFolder(File("out").toStdString()), Before);
+}
+
+// Never written in place, where a kill would leave the new text over the
+// old one's tail: the other name keeps the old text, and nothing else is
+// left beside them.
+void ExportTest::AFileWithAnotherNameIsReplacedWhole()
+{
+    StartWith(1);
+    QVERIFY(QDir().mkdir(File("out")));
+    const std::string Target = File("out/anagrammi.txt").toStdString();
+    const std::string Other = File("out/copia.txt").toStdString();
+    const std::string Old(30000, 'o');
+    WriteBytes(Target, Old);
+    std::filesystem::create_hard_link(Target, Other);
+
+    ExportTo(QString::fromStdString(Target), TExportKind::ekText, false);
+    QCOMPARE(FDialogs->Errors, QStringList());
+    QCOMPARE(ReadBytes(Target), ExportText(Engine(), {false, TExportFormat::efText}));
+    QCOMPARE(ReadBytes(Other), Old);
+    QCOMPARE(ListFolder(File("out").toStdString()), std::string("anagrammi.txt copia.txt"));
 }
 
 // Print shows what the last export showed: the exact attempts until an

@@ -45,8 +45,8 @@ void TExportCommands::Export()
     }
     const QByteArray Bytes = ExportBytes(FEngine, Choice, Pages);
     try {
-        WriteFileAtomically(QFile::encodeName(Choice.FileName).toStdString(),
-                            std::string_view(Bytes.constData(), Bytes.size()));
+        ReplaceFileWhole(QFile::encodeName(Choice.FileName).toStdString(),
+                         std::string_view(Bytes.constData(), Bytes.size()));
     } catch (...) {
         ReportError(FDialogs, &FWindow, std::current_exception());
     }
