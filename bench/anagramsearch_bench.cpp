@@ -2,7 +2,8 @@
 // The anagram search on the Italian list, its words scored by their ranks
 // in the Italian frequency list: the first anagram of a sentence, the ten
 // best, all anagrams in three words, a remainder without any, whether the
-// remainder can be finished at each keystroke, and results per second.
+// remainder can be finished at each keystroke, results per second, and
+// how often every anagram of a long remainder of a smaller list is given.
 #include "search/anagramsearch.h"
 #include "files/utf8.h"
 #include "letters/tally.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -312,5 +314,77 @@ void BM_ResultsPerSecond(benchmark::State& State)
         benchmark::Counter(static_cast<double>(Results), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ResultsPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Some words of the Italian list, of three to eight plain letters, and 40
+// remainders of 26 to 40 letters spelt with them.
+struct TLongRemainders
+{
+    std::shared_ptr<const TLexicon> Lexicon;
+    std::vector<TLetters> Remainders;
+};
+
+bool IsPlain(const std::u16string& AWord)
+{
+    return AWord.size() >= 3 && AWord.size() <= 8 &&
+           std::all_of(AWord.begin(), AWord.end(),
+                       [](char16_t C) { return C >= u'a' && C <= u'z'; });
+}
+
+TLongRemainders LongRemainders(std::size_t AWords)
+{
+    std::vector<TWord> All = DefaultWordList(SystemWordListPath, "").Words();
+    ScoreWords(All);
+    std::mt19937 Random(7);
+    std::shuffle(All.begin(), All.end(), Random);
+    std::vector<TWord> Words;
+    for (const TWord& Word : All)
+        if (Words.size() < AWords && IsPlain(Word.Text))
+            Words.push_back(Word);
+    TLongRemainders Result{std::make_shared<const TLexicon>(Words), {}};
+    while (Result.Remainders.size() < 40) {
+        TLetters Letters;
+        const int Wanted = 26 + static_cast<int>(Random() % 15);
+        while (LetterCount(Letters) < Wanted) {
+            const TLetters Word = TallyOf(Words[Random() % Words.size()].Text);
+            for (char16_t L = u'A'; L <= u'Z'; ++L)
+                Letters[L] += Word[L];
+        }
+        if (LetterCount(Letters) <= 40)
+            Result.Remainders.push_back(Letters);
+    }
+    return Result;
+}
+
+// Every anagram of each long remainder of a list of so many words, from a
+// new search object: the share of searches that end done (beyond 25
+// letters, only when every first word's branch ended within its time), the
+// results given, and the times.
+void BM_LongRemaindersDone(benchmark::State& State)
+{
+    if (!HaveItalianList(State))
+        return;
+    const TLongRemainders Long = LongRemainders(static_cast<std::size_t>(State.range(0)));
+    std::vector<double> Times;
+    std::size_t Done = 0;
+    std::size_t Results = 0;
+    for (auto _ : State)
+        for (const TLetters& Remainder : Long.Remainders) {
+            const TClock::time_point Start = TClock::now();
+            TAnagramSearch Search(Long.Lexicon, Remainder);
+            TAnagramQuery Query;
+            Query.Remainder = Remainder;
+            const TSearchOutcome Outcome =
+                Search.Run(Query, [](std::vector<TAnagramResult>&&) { return true; });
+            Times.push_back(MillisecondsSince(Start));
+            Done += Outcome.End == TSearchEnd::Complete;
+            Results += Outcome.Count;
+        }
+    State.counters["done_pct"] =
+        100.0 * static_cast<double>(Done) / static_cast<double>(Times.size());
+    State.counters["results"] = static_cast<double>(Results);
+    State.counters["ms_p50"] = Percentile(Times, 0.5);
+    State.counters["ms_p90"] = Percentile(Times, 0.9);
+}
+BENCHMARK(BM_LongRemaindersDone)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -17,6 +17,7 @@ void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, std::span<const ui
 {
     FSink = &ASink;
     FMinLength = AMinLength;
+    FFirst = AFrom.empty() ? 0 : AFrom.front();
     FBand = ABand;
     FSeenAtTop = 0;
     FFloorAdded = int64_t{ABand.Floor} - FScores.Penalty();
@@ -28,7 +29,7 @@ void TAnagramEnumerator::Run(const TLetterCounts& ARemainder, std::span<const ui
     FRates.resize(Letters + 1);
     const uint32_t WordsLeft = AMaxWords == 0 ? AnyNumber : AMaxWords;
     if (Letters > 0 && WordsLeft > 2 &&
-        FProver.Prove(ARemainder, AFrom, AMinLength) != TAnagramProver::TProof::Some)
+        FProver.Prove(ARemainder, AFrom, AMinLength, FFirst) != TAnagramProver::TProof::Some)
         return;
     Search(ARemainder, Letters, AFrom, WordsLeft, 0, 0);
 }
@@ -104,11 +105,13 @@ bool TAnagramEnumerator::WorthEntering(const TLetterCounts& ARemainder,
         return true;
     // The last words are looked up at once: proving first would cost more.
     if (AWordsLeft <= 2)
-        return FMemo.Lookup(FEntries.KeyOf(ARemainder), FMinLength) != TAnagramMemo::TKnown::None;
+        return FMemo.Lookup(FEntries.KeyOf(ARemainder), FMinLength, FFirst) !=
+               TAnagramMemo::TKnown::None;
     // Whether it has an anagram at all is known to the memo from earlier
     // questions, and costs less to prove.
-    return FProver.Prove(ARemainder, AFitting, FMinLength) == TAnagramProver::TProof::Some &&
-           FScoreProver.Reaches(ARemainder, AFitting, FFloorAdded - AAdded) ==
+    return FProver.Prove(ARemainder, AFitting, FMinLength, FFirst) ==
+               TAnagramProver::TProof::Some &&
+           FScoreProver.Reaches(ARemainder, AFitting, FFloorAdded - AAdded, FFirst) ==
                TScoreProver::TProof::Yes;
 }
 
@@ -178,6 +181,10 @@ int TAnagramEnumerator::RarestLetter(const TLetterCounts& ARemainder) const
 
 bool TAnagramEnumerator::Allowed(uint32_t AEntry) const
 {
+    // The last words are looked up among all entries: one before the run's
+    // first belongs to another first word's branch.
+    if (AEntry < FFirst)
+        return false;
     const uint32_t Mask = FEntries.MaskAt(AEntry);
     for (const TRule& Rule : FRules)
         if ((Mask >> Rule.Letter & 1) && AEntry < Rule.Before)

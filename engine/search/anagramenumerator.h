@@ -42,7 +42,7 @@ public:
                        TSearchControl& AControl);
 
     // AFrom: the entries that may be used, of at least AMinLength letters,
-    // in order. AMaxWords 0: any number.
+    // in order: every one from its first on. AMaxWords 0: any number.
     void Run(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
              uint32_t AMinLength, uint32_t AMaxWords, const TBand& ABand, const TSink& ASink);
     // Anagrams scoring below AFloor are no longer wanted in this run.
@@ -75,6 +75,7 @@ private:
     // ALongest must spell the rest of ALetters.
     static uint32_t ShortestFirst(uint32_t ALetters, uint32_t AWordsAfter, uint32_t ALongest);
     int RarestLetter(const TLetterCounts& ARemainder) const;
+    // From the run's first entry on, and barred by no rule.
     bool Allowed(uint32_t AEntry) const;
     // Whether what is added so far, and at most AMore still, can reach the
     // floor.
@@ -89,6 +90,9 @@ private:
     TSearchControl& FControl;
     const TSink* FSink = nullptr;
     uint32_t FMinLength = 1;
+    // The run's first entry: none before it may be chosen, and what is
+    // proven holds for the entries from it on.
+    uint32_t FFirst = 0;
     TBand FBand{};
     // The floor as what the entries of an anagram of some word must add;
     // the anagram of none is given without a test.

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t NoLength = std::numeric_limits<uint16_t>::max();
+constexpr uint32_t NoEntry = std::numeric_limits<uint32_t>::max();
 
 // No word is nearly as long as this, so the lengths fit in a slot.
 uint16_t Clamped(uint32_t ALength)
@@ -34,12 +35,13 @@ const TAnagramMemo::TSlot* TAnagramMemo::Find(const TRemainderKey& AKey) const
     return nullptr;
 }
 
-TAnagramMemo::TKnown TAnagramMemo::Lookup(const TRemainderKey& AKey, uint32_t AMinLength) const
+TAnagramMemo::TKnown TAnagramMemo::Lookup(const TRemainderKey& AKey, uint32_t AMinLength,
+                                          uint32_t AFirst) const
 {
     const TSlot* Slot = Find(AKey);
     if (Slot == nullptr)
         return TKnown::Nothing;
-    if (Clamped(AMinLength) >= Slot->NoneFrom)
+    if (Clamped(AMinLength) >= Slot->NoneFrom && AFirst >= Slot->NoneFirst)
         return TKnown::None;
     if (AMinLength <= Slot->SomeUpTo)
         return TKnown::Some;
@@ -89,17 +91,23 @@ TAnagramMemo::TSlot& TAnagramMemo::Place(const TRemainderKey& AKey)
         if (FSlots[I].Key == AKey)
             return FSlots[I];
     ++FSize;
-    FSlots[I] = TSlot{AKey, static_cast<uint16_t>(NoLength), 0, 0};
+    FSlots[I] = TSlot{AKey, static_cast<uint16_t>(NoLength), 0, 0, NoEntry};
     return FSlots[I];
 }
 
-void TAnagramMemo::KeepNone(const TRemainderKey& AKey, uint32_t AMinLength)
+void TAnagramMemo::KeepNone(const TRemainderKey& AKey, uint32_t AMinLength, uint32_t AFirst)
 {
     if (AKey.Empty() || !bEnabled)
         return;
     Grow();
     TSlot& Slot = Place(AKey);
-    Slot.NoneFrom = std::min(Slot.NoneFrom, Clamped(AMinLength));
+    // One fact a slot: of two where neither holds the other, the one for
+    // more entries, which every search can use.
+    const uint16_t MinLength = Clamped(AMinLength);
+    if (AFirst < Slot.NoneFirst || (AFirst == Slot.NoneFirst && MinLength < Slot.NoneFrom)) {
+        Slot.NoneFrom = MinLength;
+        Slot.NoneFirst = AFirst;
+    }
 }
 
 void TAnagramMemo::KeepSome(const TRemainderKey& AKey, uint32_t AMinLength, uint32_t AFirstEntry)

@@ -16,6 +16,12 @@
 // of at least L' <= L. Facts found under a limit on the number of words are
 // not kept, so each one holds for any number of words.
 //
+// A search of a long remainder goes first entry by first entry, each
+// branch kept to the entries from its own on. What such a branch finds
+// none for may have an anagram with an entry before: "none" holds for the
+// entries from the first one it was found with, and answers only the
+// questions kept to those or fewer. "Some" holds whatever the entries.
+//
 // A search asks at every remainder it reaches, so the facts lie in one flat
 // table probed linearly, keyed by the remainders' keys.
 class TAnagramMemo
@@ -28,7 +34,9 @@ public:
         Some,
     };
 
-    TKnown Lookup(const TRemainderKey& AKey, uint32_t AMinLength) const;
+    // AFirst: the question is kept to the entries from AFirst on; 0 for
+    // all of them.
+    TKnown Lookup(const TRemainderKey& AKey, uint32_t AMinLength, uint32_t AFirst) const;
     // Starts loading where Lookup will look for AKey.
     void Prefetch(const TRemainderKey& AKey) const
     {
@@ -39,7 +47,7 @@ public:
     // the remainder less that entry, unless the memo has forgotten it since.
     std::optional<uint32_t> FirstEntry(const TRemainderKey& AKey, uint32_t AMinLength) const;
 
-    void KeepNone(const TRemainderKey& AKey, uint32_t AMinLength);
+    void KeepNone(const TRemainderKey& AKey, uint32_t AMinLength, uint32_t AFirst);
     void KeepSome(const TRemainderKey& AKey, uint32_t AMinLength, uint32_t AFirstEntry);
     // Forgets all; without keys for the remainders, keeps nothing more.
     void Reset(bool AEnabled);
@@ -54,6 +62,8 @@ private:
         // The longest shortest word for which one is known; 0 when none.
         uint16_t SomeUpTo;
         uint32_t FirstEntry;
+        // The first entry of those none is known for; beyond any when none.
+        uint32_t NoneFirst;
     };
 
     // A sentence's remainders are many but bounded; this bounds the memory

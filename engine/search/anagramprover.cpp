@@ -7,9 +7,11 @@ TAnagramProver::TAnagramProver(const TSentenceEntries& AEntries, TAnagramMemo& A
 {}
 
 TAnagramProver::TProof TAnagramProver::Prove(const TLetterCounts& ARemainder,
-                                             std::span<const uint32_t> AFrom, uint32_t AMinLength)
+                                             std::span<const uint32_t> AFrom, uint32_t AMinLength,
+                                             uint32_t AFirst)
 {
     FMinLength = AMinLength;
+    FFirst = AFirst;
     FFound.clear();
     // Each depth takes a letter at least: the lists never move while in use.
     if (FFitting.size() <= CountsTotal(ARemainder))
@@ -23,7 +25,7 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
 {
     if (CountsEmpty(ARemainder))
         return TProof::Some;
-    switch (FMemo.Lookup(AKey, FMinLength)) {
+    switch (FMemo.Lookup(AKey, FMinLength, FFirst)) {
     case TAnagramMemo::TKnown::None:
         return TProof::None;
     case TAnagramMemo::TKnown::Some:
@@ -36,7 +38,7 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
     const TSentenceEntries::TPivot Pivot = FEntries.Fitting(AFrom, ARemainder, FFitting[ADepth]);
     const std::span<const uint32_t> Fitting(FFitting[ADepth].data(), Pivot.Fitting);
     if (Pivot.Holders == 0) {
-        FMemo.KeepNone(AKey, FMinLength);
+        FMemo.KeepNone(AKey, FMinLength, FFirst);
         return TProof::None;
     }
     const uint32_t PivotBit = 1u << Pivot.Letter;
@@ -61,7 +63,7 @@ TAnagramProver::TProof TAnagramProver::Search(const TLetterCounts& ARemainder,
             break;
         }
     }
-    FMemo.KeepNone(AKey, FMinLength);
+    FMemo.KeepNone(AKey, FMinLength, FFirst);
     return TProof::None;
 }
 
@@ -72,7 +74,7 @@ std::vector<uint32_t> TAnagramProver::Example(TLetterCounts ARemainder, uint32_t
         // Proving again costs nothing where the memo knows the way; where it
         // does not (it may have forgotten, or keep nothing), the search
         // leaves the way it found.
-        if (Prove(ARemainder, FEntries.AtLeast(AMinLength), AMinLength) != TProof::Some)
+        if (Prove(ARemainder, FEntries.AtLeast(AMinLength), AMinLength, 0) != TProof::Some)
             return {};
         if (FFound.empty()) {
             const std::optional<uint32_t> First =

@@ -25,9 +25,10 @@ public:
     TAnagramProver(const TSentenceEntries& AEntries, TAnagramMemo& AMemo, TSearchControl& AControl);
 
     // AFrom: entries of at least AMinLength letters, among them every one
-    // that fits ARemainder.
+    // from AFirst on that fits ARemainder. None: no anagram in those;
+    // Some: one, perhaps only with entries before AFirst.
     TProof Prove(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
-                 uint32_t AMinLength);
+                 uint32_t AMinLength, uint32_t AFirst);
     // With Some from Prove: one anagram, as entries.
     std::vector<uint32_t> Example(TLetterCounts ARemainder, uint32_t AMinLength);
 
@@ -39,6 +40,7 @@ private:
     TAnagramMemo& FMemo;
     TSearchControl& FControl;
     uint32_t FMinLength = 1;
+    uint32_t FFirst = 0;
     // The entries that fit the remainder at each depth, kept to spare
     // allocations.
     std::vector<std::vector<uint32_t>> FFitting;

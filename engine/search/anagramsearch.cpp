@@ -181,7 +181,7 @@ TFinishability TAnagramSearch::Finishable(const TLetters& ARemainder,
     if (Control.Stopped())
         return TFinishability{};
     TAnagramProver Prover(Entries, FState->Memo, Control);
-    switch (Prover.Prove(Remainder, Entries.AtLeast(1), 1)) {
+    switch (Prover.Prove(Remainder, Entries.AtLeast(1), 1, 0)) {
     case TAnagramProver::TProof::None:
         return TFinishability{TFinishable::No, {}};
     case TAnagramProver::TProof::Stopped:

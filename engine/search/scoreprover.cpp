@@ -9,8 +9,13 @@ TScoreProver::TScoreProver(const TSentenceEntries& AEntries, const TEntryScores&
 {}
 
 TScoreProver::TProof TScoreProver::Reaches(const TLetterCounts& ARemainder,
-                                           std::span<const uint32_t> AFrom, int64_t ANeeded)
+                                           std::span<const uint32_t> AFrom, int64_t ANeeded,
+                                           uint32_t AFirst)
 {
+    if (AFirst != FFirst) {
+        FKnown.clear();
+        FFirst = AFirst;
+    }
     const uint32_t Letters = CountsTotal(ARemainder);
     // Each depth takes a letter at least: the lists never move while in use.
     if (FFitting.size() <= Letters) {

@@ -30,10 +30,12 @@ public:
     TScoreProver(const TSentenceEntries& AEntries, const TEntryScores& AScores,
                  TSearchControl& AControl);
 
-    // AFrom: the entries that may be used, among them every one that fits
-    // ARemainder; the same in every question.
+    // AFrom: the entries that may be used, among them every one from
+    // AFirst on that fits ARemainder. What was learnt of the entries from
+    // one first on may not hold for more: a question from another AFirst
+    // starts afresh.
     TProof Reaches(const TLetterCounts& ARemainder, std::span<const uint32_t> AFrom,
-                   int64_t ANeeded);
+                   int64_t ANeeded, uint32_t AFirst);
 
 private:
     struct TKnown
@@ -68,6 +70,8 @@ private:
     // Without keys for the remainders, nothing is kept.
     bool bKeys;
     std::unordered_map<TRemainderKey, TKnown, TKeyHash> FKnown;
+    // The first entry of those FKnown holds for.
+    uint32_t FFirst = 0;
     std::vector<std::vector<uint32_t>> FFitting;
     std::vector<TEntryScores::TBounds> FRates;
     std::vector<std::vector<TBranch>> FBranches;

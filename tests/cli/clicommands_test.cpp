@@ -771,6 +771,68 @@ TEST_P(CliAnagramsLimitTest, CutsTheSearchShortOfDone)
 INSTANTIATE_TEST_SUITE_P(Limits, CliAnagramsLimitTest, testing::Values(1u, 3u, 6u),
                          [](const auto& Info) { return std::to_string(Info.param); });
 
+struct TLongSentenceCase
+{
+    const char* Name;
+    const char* List;
+    std::vector<std::string> Args; // before the sentence
+    const char* Sentence;
+    std::size_t Prefix;
+    TResults Results;
+
+    friend void PrintTo(const TLongSentenceCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class CliAnagramsLongSentenceTest : public testing::TestWithParam<TLongSentenceCase>
+{
+protected:
+    TTempFolder Folder;
+    const std::string List = Folder.File("parole.txt");
+};
+
+// Beyond 25 letters the search goes first word by first word; done, it has
+// given every anagram, each once.
+TEST_P(CliAnagramsLongSentenceTest, IsDoneOnlyWithEveryAnagramOnce)
+{
+    WriteBytes(List, GetParam().List);
+    std::vector<std::string> Args = {"anagrams", "--dictionary", List, "--limit", "0"};
+    Args.insert(Args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    Args.push_back(GetParam().Sentence);
+    const TRun R = RunCommand(Args);
+    ASSERT_EQ(R.Code, ExitSuccess) << R.Err;
+    const TAnagramsOutput Output = ParsedAnagrams(R.Out, GetParam().Prefix);
+    EXPECT_EQ(Output.Results, GetParam().Results);
+    EXPECT_EQ(Output.Last,
+              (nlohmann::json{{"done", true}, {"count", GetParam().Results.size()}}));
+}
+
+// "aorta", the rarest, is the last first word tried; one anagram holds it
+// twice, its rest being found only with it.
+const char* const AortaList = "tara\norto\nmora\narto\nore\nre\nar\naorta\n";
+const TResults AortaAnagrams = {{"aorta", "aorta", "mora", "mora", "ore", "orto", "re"},
+                                {"aorta", "arto", "arto", "mora", "mora", "ore", "ore"},
+                                {"aorta", "mora", "mora", "ore", "ore", "orto", "tara"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliAnagramsLongSentenceTest,
+    testing::Values(
+        TLongSentenceCase{"whole", AortaList, {}, "ortoaortataraoreoremoramora", 0, AortaAnagrams},
+        TLongSentenceCase{"contain",
+                          AortaList,
+                          {"--contain", "aorta"},
+                          "ortoaortataraoreoremoramora",
+                          1,
+                          AortaAnagrams},
+        // The last two words are looked up by their letters, but within
+        // the first word's branch.
+        TLongSentenceCase{"three_words",
+                          "abcdefghi\njklmnopqr\nstuvwxyz\nab\ncd\nef\ngh\njk\nlm\n",
+                          {"--max-words", "3"},
+                          "abcdefghijklmnopqrstuvwxyz",
+                          0,
+                          {{"abcdefghi", "jklmnopqr", "stuvwxyz"}}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 // Byte for byte: UTF-8 words, one compact object per line, the list read
 // through its CRLF line ends.
 TEST(CliAnagramsOutputTest, WritesCompactLinesInUtf8)
