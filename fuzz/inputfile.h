@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 // The fuzzer's input written to a file of its own, which the readers take as
-// the program would: one file per process, written again for each input.
+// the program would: one file per process, written again for each input. In
+// memory where the system has a tmpfs at /dev/shm: cutting and rewriting a
+// file on a disk's file system takes most of the time of a run otherwise.
 inline std::string InputFile(const uint8_t* AData, std::size_t ASize)
 {
     static const std::string Path = [] {
-        std::string Template = "/tmp/verbanto-fuzz-XXXXXX";
+        std::string Template = access("/dev/shm", W_OK) == 0 ? "/dev/shm/verbanto-fuzz-XXXXXX"
+                                                             : "/tmp/verbanto-fuzz-XXXXXX";
         const int Fd = mkstemp(Template.data());
         if (Fd < 0)
             std::abort();

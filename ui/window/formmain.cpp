@@ -282,7 +282,8 @@ void TFormMain::SetupMenus()
         Move->setObjectName(QLatin1String(Name));
         Move->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Key));
         addAction(Move);
-        connect(Move, &QAction::triggered, this, [this, Delta] { FAttempts->MoveActiveTab(Delta); });
+        connect(Move, &QAction::triggered, this,
+                [this, Step = Delta] { FAttempts->MoveActiveTab(Step); });
     }
 
     QMenu* Utilities = menuBar()->addMenu(QStringLiteral("U&tilit\u00E0"));
