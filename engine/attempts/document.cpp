@@ -19,11 +19,6 @@ private:
     bool& FFlag;
 };
 
-TDocument ParseDocument(const std::string& ABytes, const std::string& AFileName)
-{
-    return IsByteLayout(ABytes) ? ParseByteLayout(ABytes, AFileName) : ParseLegacyLayout(ABytes);
-}
-
 } // namespace
 
 void TAnagramEngine::Save(const std::string& FileName, TFileOps& AOps)

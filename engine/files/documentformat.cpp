@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/documentformat.h"
 
-#include "letters/casefold.h"
 #include "files/fileerror.h"
 #include "files/hugepages.h"
 #include "files/inifile.h"
+#include "files/initext.h"
 #include "files/textencoding.h"
+#include "letters/casefold.h"
 
 #include <bit>
 #include <cstdint>
@@ -130,6 +131,25 @@ bool IsByteLayout(std::string_view ABytes)
            (ABytes[1] == CurrentLayout || ABytes[1] == EarlierLayout);
 }
 
+TDocumentLayout DocumentLayoutOf(std::string_view ABytes)
+{
+    if (IsByteLayout(ABytes))
+        return TDocumentLayout::dlBytes;
+    return IsIniText(ABytes) ? TDocumentLayout::dlIniText : TDocumentLayout::dlNotDocument;
+}
+
+TDocument ParseDocument(std::string_view ABytes, const std::string& APath)
+{
+    switch (DocumentLayoutOf(ABytes)) {
+    case TDocumentLayout::dlBytes:
+        return ParseByteLayout(ABytes, APath);
+    case TDocumentLayout::dlIniText:
+        return ParseLegacyLayout(ABytes);
+    default:
+        throw ENotADocumentError(APath);
+    }
+}
+
 TDocument ParseByteLayout(std::string_view ABytes, const std::string& APath)
 {
     TByteReader Reader(ABytes, APath);
@@ -145,6 +165,8 @@ TDocument ParseByteLayout(std::string_view ABytes, const std::string& APath)
     std::size_t Count = 0;
     while (!Counter.AtEnd())
         Counter.SkipText(AttemptName(++Count));
+    if (Count > MaxDocumentAttempts)
+        throw ETooManyAttemptsError(APath, Count, MaxDocumentAttempts);
     Document.Attempts.reserve(Count);
     while (Document.Attempts.size() < Count)
         Document.Attempts.push_back(Reader.Text(AttemptName(Document.Attempts.size() + 1)));
