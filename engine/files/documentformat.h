@@ -37,8 +37,10 @@ bool IsByteLayout(std::string_view ABytes);
 TDocumentLayout DocumentLayoutOf(std::string_view ABytes);
 
 // Reads a document in whichever layout DocumentLayoutOf finds. Throws
-// ENotADocumentError naming APath for bytes that are no document, and what
-// the readers below throw.
+// ENotADocumentError naming APath for bytes that are no document,
+// ETooManyAttemptsError for INI text of more entries than the attempts a
+// document may hold, its sentence and its current attempt, and what the
+// readers below throw.
 TDocument ParseDocument(std::string_view ABytes, const std::string& APath);
 
 // Reads the current or the earlier byte layout. Throws EDocumentError naming

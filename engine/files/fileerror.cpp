@@ -43,11 +43,13 @@ ENotADocumentError::ENotADocumentError(const std::string& APath)
                      TWholeMessage{"\"" + FullPath(APath) + "\" is not a Verbanto document."})
 {}
 
-ETooManyAttemptsError::ETooManyAttemptsError(const std::string& APath, std::size_t ACount,
-                                             std::size_t ALimit)
-    : EDocumentError(APath, "it holds " + std::to_string(ACount) + " attempts, more than the " +
-                                std::to_string(ALimit) + " a document may hold"),
-      FCount(ACount), FLimit(ALimit)
+ETooManyAttemptsError::ETooManyAttemptsError(const std::string& APath, TDocumentRecords ARecords,
+                                             std::size_t ACount, std::size_t ALimit)
+    : EDocumentError(APath,
+                     "it holds " + std::to_string(ACount) +
+                         (ARecords == TDocumentRecords::drAttempts ? " attempts" : " entries") +
+                         ", more than the " + std::to_string(ALimit) + " a document may hold"),
+      FRecords(ARecords), FCount(ACount), FLimit(ALimit)
 {}
 
 EListMemoryError::EListMemoryError(const std::string& APath)

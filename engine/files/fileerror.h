@@ -57,16 +57,27 @@ public:
     explicit ENotADocumentError(const std::string& APath);
 };
 
+// What a document holds too many of: attempt records in a byte layout,
+// entries in the legacy INI text, where each may be an attempt.
+enum class TDocumentRecords
+{
+    drAttempts,
+    drEntries,
+};
+
 // The document holds more attempts than a document may; refused before
 // they take any memory.
 class ETooManyAttemptsError : public EDocumentError
 {
 public:
-    ETooManyAttemptsError(const std::string& APath, std::size_t ACount, std::size_t ALimit);
+    ETooManyAttemptsError(const std::string& APath, TDocumentRecords ARecords, std::size_t ACount,
+                          std::size_t ALimit);
+    TDocumentRecords Records() const { return FRecords; }
     std::size_t Count() const { return FCount; }
     std::size_t Limit() const { return FLimit; }
 
 private:
+    TDocumentRecords FRecords;
     std::size_t FCount;
     std::size_t FLimit;
 };

@@ -81,27 +81,33 @@ public:
         if (Line.starts_with(u'[') && Line.find(u']') != std::u16string_view::npos)
             return FInSection = true;
         // An entry before any header is not read; no release wrote one.
-        return FInSection && Line.find(u'=') != std::u16string_view::npos;
+        if (!FInSection || Line.find(u'=') == std::u16string_view::npos)
+            return false;
+        ++FEntries;
+        return true;
     }
+
+    std::size_t Entries() const { return FEntries; }
 
 private:
     bool FInSection = false;
+    std::size_t FEntries = 0;
 };
 
 } // namespace
 
-bool IsIniText(std::string_view ABytes)
+std::optional<std::size_t> IniTextEntries(std::string_view ABytes)
 {
     const std::optional<std::u16string> Text = StrictlyDecoded(ABytes);
     if (!Text || Text->find(u'\0') != std::u16string::npos)
-        return false;
+        return std::nullopt;
     const std::u16string_view View = *Text;
     TIniLines Lines;
     for (std::size_t Start = 0; Start <= View.size();) {
         const std::size_t End = std::min(View.find_first_of(LineBreaks, Start), View.size());
         if (!Lines.Accept(View.substr(Start, End - Start)))
-            return false;
+            return std::nullopt;
         Start = End + 1;
     }
-    return true;
+    return Lines.Entries();
 }

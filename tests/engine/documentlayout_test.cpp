@@ -177,4 +177,30 @@ TEST(DocumentSizeTest, MoreAttemptsThanADocumentMayHoldAreRefused)
     EXPECT_EQ(Engine.CurrentAnagram().Anagram(), u"ab");
 }
 
+// Every entry of the legacy layout is held while it is read, even those
+// that repeat an attempt: more than a document may hold are refused first.
+TEST(DocumentSizeTest, MoreEntriesThanADocumentMayHoldAreRefused)
+{
+    TTempFolder Folder;
+    std::string AtLimit = "[MAIN]\nfrase=ab\nanagramma=ba\n[COMPLETI]\n";
+    for (std::size_t I = 0; I < MaxDocumentAttempts; ++I)
+        AtLimit += "a=\n";
+    TAnagramEngine Engine;
+    WriteBytes(Folder.File("limit.ini"), AtLimit);
+    Engine.Load(Folder.File("limit.ini"));
+    EXPECT_EQ(AttemptsOf(Engine), (std::vector<std::u16string>{u"ba", u""}));
+
+    const std::string Path = Folder.File("over.ini");
+    WriteBytes(Path, AtLimit + "a=\n");
+    try {
+        Engine.Load(Path);
+        FAIL() << "read";
+    } catch (const ETooManyAttemptsError& Error) {
+        EXPECT_EQ(std::string(Error.what()), "Cannot read document \"" + Path +
+                                                 "\": it holds 100003 entries, more than " +
+                                                 "the 100002 a document may hold.");
+    }
+    EXPECT_EQ(AttemptsOf(Engine), (std::vector<std::u16string>{u"ba", u""}));
+}
+
 } // namespace
