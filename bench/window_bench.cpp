@@ -263,7 +263,8 @@ int main(int argc, char** argv)
     QTemporaryDir Folder;
     TConfig Settings(Folder.filePath(QStringLiteral("verbanto.ini")));
     TSilentDialogs Dialogs;
-    if (QStringList Args = App.arguments(); Args.size() > 2 && Args.at(1) == QLatin1String("--open")) {
+    if (const QStringList Args = App.arguments();
+        Args.size() > 2 && Args.at(1) == QLatin1String("--open")) {
         OpeningEach(Args.mid(2), Settings, Dialogs);
         return 0;
     }

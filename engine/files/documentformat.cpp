@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/documentformat.h"
 
+#include "letters/casefold.h"
 #include "files/fileerror.h"
 #include "files/hugepages.h"
 #include "files/inifile.h"
 #include "files/initext.h"
 #include "files/textencoding.h"
-#include "letters/casefold.h"
 
 #include <bit>
 #include <cstdint>

@@ -42,8 +42,8 @@ std::optional<std::u16string> StrictUtf16Le(std::string_view ABytes)
 }
 
 // The text as the legacy reader decodes it, or nothing when a byte would not
-// decode: the readers of the marked encodings would take such a byte for a
-// replacement character, and Windows-1252 has five bytes that mean nothing.
+// decode: a stray or ill-formed one after a byte-order mark, which the reader
+// would drop or replace, or one of the five Windows-1252 assigns nothing to.
 std::optional<std::u16string> StrictlyDecoded(std::string_view ABytes)
 {
     const std::string_view Utf16Mark = ByteOrderMark(TTextEncoding::teUtf16Le);
