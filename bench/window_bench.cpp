@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -232,8 +233,28 @@ void PanelFirstWords(const QTemporaryDir& AFolder, TConfig& AConfig, TDialogs& A
     Report(AWhat, Millis);
 }
 
+// The window created and shown with each of the documents named, once, and
+// the memory the process took at its peak: documents made elsewhere, of any
+// size (bench/documentsize_bench.sh).
+void OpeningEach(const QStringList& APaths, TConfig& AConfig, TDialogs& ADialogs)
+{
+    for (const QString& Path : APaths) {
+        QElapsedTimer Timer;
+        Timer.start();
+        TFormMain Window(AConfig, ADialogs, Path);
+        Window.show();
+        QApplication::processEvents();
+        const double Millis = static_cast<double>(Timer.nsecsElapsed()) / 1e6;
+        rusage Usage{};
+        getrusage(RUSAGE_SELF, &Usage);
+        std::printf("opening %s: %.0f ms, peak %ld KiB\n", qPrintable(Path), Millis,
+                    Usage.ru_maxrss);
+    }
+}
+
 } // namespace
 
+// With "--open FILE...", only the opening of those documents.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -242,6 +263,11 @@ int main(int argc, char** argv)
     QTemporaryDir Folder;
     TConfig Settings(Folder.filePath(QStringLiteral("verbanto.ini")));
     TSilentDialogs Dialogs;
+    if (const QStringList Args = App.arguments();
+        Args.size() > 2 && Args.at(1) == QLatin1String("--open")) {
+        OpeningEach(Args.mid(2), Settings, Dialogs);
+        return 0;
+    }
     Keystrokes(Folder, Settings, Dialogs, 20, "edtAnagram", false,
                "anagram key, 1,000-char sentence, 20 attempts");
     Keystrokes(Folder, Settings, Dialogs, 20, "edtAnagram", true,

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the document reader for SECONDS (default 600) from the seed corpus,
 # or with a second argument TARGET (iniwrite, settings, wordlist,
-# personallist) from its own under fuzz/corpus/TARGET. New inputs go to
-# build/fuzz/corpus; crashes to fuzz/crashes, where the test suite replays
-# them.
+# personallist, documentlayout) from its own under fuzz/corpus/TARGET. New
+# inputs go to build/fuzz/corpus; crashes to fuzz/crashes, where the test
+# suite replays them.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

@@ -19,11 +19,6 @@ private:
     bool& FFlag;
 };
 
-TDocument ParseDocument(const std::string& ABytes, const std::string& AFileName)
-{
-    return IsByteLayout(ABytes) ? ParseByteLayout(ABytes, AFileName) : ParseLegacyLayout(ABytes);
-}
-
 } // namespace
 
 void TAnagramEngine::Save(const std::string& FileName, TFileOps& AOps)
@@ -78,6 +73,9 @@ void TAnagramEngine::TakeDocument(TDocument&& ADocument, bool AReplace)
     for (std::u16string& Text : ADocument.Attempts)
         Loaded.push_back(
             std::unique_ptr<TAnagram>(new TAnagram(*this, std::move(Text), SentenceLetters)));
+    // The texts have moved into the attempts; the emptied list goes before
+    // the window builds a tab for each.
+    ADocument.Attempts = {};
     // A replacing load swaps this empty list in for the attempts held.
     std::vector<std::unique_ptr<TAnagram>> Former;
     if (AReplace)

@@ -5,6 +5,7 @@
 #include "files/fileerror.h"
 #include "files/hugepages.h"
 #include "files/inifile.h"
+#include "files/initext.h"
 #include "files/textencoding.h"
 
 #include <bit>
@@ -130,6 +131,55 @@ bool IsByteLayout(std::string_view ABytes)
            (ABytes[1] == CurrentLayout || ABytes[1] == EarlierLayout);
 }
 
+namespace {
+
+// The legacy layout's entries besides the attempts: the sentence and the
+// attempt being edited.
+constexpr std::size_t LegacyEntriesBesideAttempts = 2;
+
+struct TLayoutFound
+{
+    TDocumentLayout Layout;
+    // For INI text, its count of entries.
+    std::size_t Entries = 0;
+};
+
+// The one place where a file's layout is decided.
+TLayoutFound FindLayout(std::string_view ABytes)
+{
+    if (IsByteLayout(ABytes))
+        return {TDocumentLayout::dlBytes};
+    if (const std::optional<std::size_t> Entries = IniTextEntries(ABytes))
+        return {TDocumentLayout::dlIniText, *Entries};
+    return {TDocumentLayout::dlNotDocument};
+}
+
+} // namespace
+
+TDocumentLayout DocumentLayoutOf(std::string_view ABytes)
+{
+    return FindLayout(ABytes).Layout;
+}
+
+// Every entry of INI text is held while it is read, duplicates and entries
+// of other sections too: too many are refused before that.
+TDocument ParseDocument(std::string_view ABytes, const std::string& APath)
+{
+    const TLayoutFound Found = FindLayout(ABytes);
+    constexpr std::size_t MaxEntries = MaxDocumentAttempts + LegacyEntriesBesideAttempts;
+    switch (Found.Layout) {
+    case TDocumentLayout::dlBytes:
+        return ParseByteLayout(ABytes, APath);
+    case TDocumentLayout::dlIniText:
+        if (Found.Entries > MaxEntries)
+            throw ETooManyAttemptsError(APath, TDocumentRecords::drEntries, Found.Entries,
+                                        MaxEntries);
+        return ParseLegacyLayout(ABytes);
+    default:
+        throw ENotADocumentError(APath);
+    }
+}
+
 TDocument ParseByteLayout(std::string_view ABytes, const std::string& APath)
 {
     TByteReader Reader(ABytes, APath);
@@ -145,6 +195,9 @@ TDocument ParseByteLayout(std::string_view ABytes, const std::string& APath)
     std::size_t Count = 0;
     while (!Counter.AtEnd())
         Counter.SkipText(AttemptName(++Count));
+    if (Count > MaxDocumentAttempts)
+        throw ETooManyAttemptsError(APath, TDocumentRecords::drAttempts, Count,
+                                    MaxDocumentAttempts);
     Document.Attempts.reserve(Count);
     while (Document.Attempts.size() < Count)
         Document.Attempts.push_back(Reader.Text(AttemptName(Document.Attempts.size() + 1)));

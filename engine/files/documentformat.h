@@ -3,6 +3,7 @@
 
 #include "letters/letters.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +19,34 @@ struct TDocument
     std::vector<std::u16string> Attempts;
 };
 
+// The most attempts a document may hold: far above any document written by
+// hand, low enough that the window can show a tab for each.
+inline constexpr std::size_t MaxDocumentAttempts = 100'000;
+
+enum class TDocumentLayout
+{
+    dlBytes,       // the current or the earlier byte layout
+    dlIniText,     // the legacy layout: INI text, with or without its keys
+    dlNotDocument, // neither: damaged, or never a document
+};
+
 // Whether the bytes carry one of the two byte-layout signatures.
 bool IsByteLayout(std::string_view ABytes);
 
+// Which reader a file's bytes go to, decided once for every caller.
+TDocumentLayout DocumentLayoutOf(std::string_view ABytes);
+
+// Reads a document in whichever layout DocumentLayoutOf finds. Throws
+// ENotADocumentError naming APath for bytes that are no document,
+// ETooManyAttemptsError for INI text of more entries than the attempts a
+// document may hold, its sentence and its current attempt, and what the
+// readers below throw.
+TDocument ParseDocument(std::string_view ABytes, const std::string& APath);
+
 // Reads the current or the earlier byte layout. Throws EDocumentError naming
 // APath, what is wrong and where, for a file that is cut short or holds an
-// impossible length.
+// impossible length, ETooManyAttemptsError for one with more than
+// MaxDocumentAttempts attempts.
 TDocument ParseByteLayout(std::string_view ABytes, const std::string& APath);
 
 // Reads the old INI-style layout; it has no way to be malformed.

@@ -30,7 +30,26 @@ EFCreateError::EFCreateError(const std::string& APath, const std::string& AReaso
 {}
 
 EDocumentError::EDocumentError(const std::string& APath, const std::string& AProblem)
-    : EFileError("Cannot read document \"" + FullPath(APath) + "\": " + AProblem + ".")
+    : EDocumentError(APath, TWholeMessage{"Cannot read document \"" + FullPath(APath) +
+                                          "\": " + AProblem + "."})
+{}
+
+EDocumentError::EDocumentError(const std::string& APath, const TWholeMessage& AMessage)
+    : EFileError(AMessage.Text), FPath(FullPath(APath))
+{}
+
+ENotADocumentError::ENotADocumentError(const std::string& APath)
+    : EDocumentError(APath,
+                     TWholeMessage{"\"" + FullPath(APath) + "\" is not a Verbanto document."})
+{}
+
+ETooManyAttemptsError::ETooManyAttemptsError(const std::string& APath, TDocumentRecords ARecords,
+                                             std::size_t ACount, std::size_t ALimit)
+    : EDocumentError(APath,
+                     "it holds " + std::to_string(ACount) +
+                         (ARecords == TDocumentRecords::drAttempts ? " attempts" : " entries") +
+                         ", more than the " + std::to_string(ALimit) + " a document may hold"),
+      FRecords(ARecords), FCount(ACount), FLimit(ALimit)
 {}
 
 EListMemoryError::EListMemoryError(const std::string& APath)

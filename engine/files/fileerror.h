@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,51 @@ class EDocumentError : public EFileError
 {
 public:
     EDocumentError(const std::string& APath, const std::string& AProblem);
+    // The full path, for messages in the user's language.
+    const std::string& Path() const { return FPath; }
+
+protected:
+    struct TWholeMessage
+    {
+        std::string Text;
+    };
+    EDocumentError(const std::string& APath, const TWholeMessage& AMessage);
+
+private:
+    std::string FPath;
+};
+
+// The file is neither a document in a byte layout nor the INI text of the
+// legacy one: a damaged document, or no document at all.
+class ENotADocumentError : public EDocumentError
+{
+public:
+    explicit ENotADocumentError(const std::string& APath);
+};
+
+// What a document holds too many of: attempt records in a byte layout,
+// entries in the legacy INI text, where each may be an attempt.
+enum class TDocumentRecords
+{
+    drAttempts,
+    drEntries,
+};
+
+// The document holds more attempts than a document may; refused before
+// they take any memory.
+class ETooManyAttemptsError : public EDocumentError
+{
+public:
+    ETooManyAttemptsError(const std::string& APath, TDocumentRecords ARecords, std::size_t ACount,
+                          std::size_t ALimit);
+    TDocumentRecords Records() const { return FRecords; }
+    std::size_t Count() const { return FCount; }
+    std::size_t Limit() const { return FLimit; }
+
+private:
+    TDocumentRecords FRecords;
+    std::size_t FCount;
+    std::size_t FLimit;
 };
 
 // Memory ran out while a word list was read: the list is too large for the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clicommands.h"
 #include "environment.h"
+#include "files/documentformat.h"
 #include "files/utf8.h"
 #include "hostilelists.h"
 #include "stoppingops.h"
@@ -203,6 +204,50 @@ TEST_F(CliDocumentTest, UnreadableFilesExitWithTheirMessage)
     EXPECT_EQ(Device.Code, ExitFileError);
     EXPECT_EQ(Device.Err, "verbanto-cli: Cannot open file \"/dev/zero\". Not a regular file\n");
 }
+
+// Every command that reads a document refuses a file that holds none, or
+// too many attempts, naming it, and writes nothing.
+class CliRefusedDocumentTest : public CliDocumentTest,
+                               public testing::WithParamInterface<std::string>
+{
+protected:
+    std::vector<std::string> Command(const std::string& APath) const
+    {
+        if (GetParam() == "convert")
+            return {"convert", APath, Folder.File("out.vbf")};
+        return {GetParam(), APath};
+    }
+
+    void ExpectRefused(const std::string& APath, const std::string& AMessage) const
+    {
+        const TRun R = RunCommand(Command(APath));
+        EXPECT_EQ(R.Code, ExitFileError);
+        EXPECT_EQ(R.Err, "verbanto-cli: " + AMessage + "\n");
+        EXPECT_TRUE(R.Out.empty());
+        EXPECT_FALSE(std::filesystem::exists(Folder.File("out.vbf")));
+    }
+};
+
+TEST_P(CliRefusedDocumentTest, ExitsNamingTheFile)
+{
+    const std::string Damaged = Folder.File("damaged.vbf");
+    ASSERT_EQ(RunCommand({"new", Damaged, "--sentence", "Roma", "--attempt", "amor"}).Code,
+              ExitSuccess);
+    std::string Bytes = ReadBytes(Damaged);
+    Bytes[0] = '\x14';
+    WriteBytes(Damaged, Bytes);
+    ExpectRefused(Damaged, "\"" + Damaged + "\" is not a Verbanto document.");
+
+    const std::string Large = Folder.File("large.vbf");
+    WriteBytes(Large,
+               std::string("\x13J\0\0\0\0", 6) + std::string(4 * (MaxDocumentAttempts + 1), '\0'));
+    ExpectRefused(Large, "Cannot read document \"" + Large +
+                             "\": it holds 100001 attempts, more than the 100000 a document "
+                             "may hold.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CliRefusedDocumentTest,
+                         testing::Values("show", "convert", "export"));
 
 TEST_F(CliDocumentTest, ConvertWritesTheCurrentLayout)
 {

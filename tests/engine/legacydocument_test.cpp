@@ -63,9 +63,8 @@ TEST_P(LegacyDocumentTest, ReadsSentenceAndAttemptsKeepingTheOrder)
 INSTANTIATE_TEST_SUITE_P(
     Files, LegacyDocumentTest,
     testing::Values(
-        TLegacyCase{"EmptyFile", "", u"", {u""}}, TLegacyCase{"OneByte", "\x13", u"", {u""}},
-        TLegacyCase{"SignatureLookalike", "\x13Q\x01\x02", u"", {u""}},
-        TLegacyCase{"NoSections", "just some text\n", u"", {u""}},
+        TLegacyCase{"EmptyFile", "", u"", {u""}},
+        TLegacyCase{"NoKnownSections", "[ALTRO]\nchiave=valore\n", u"", {u""}},
         TLegacyCase{"Typical",
                     "[MAIN]\r\nfrase=Roma amor\r\nanagramma=Mora ram\r\n[COMPLETI]\r\n"
                     "1=amor roma\r\n2=ramo orma\r\n",

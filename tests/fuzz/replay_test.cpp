@@ -3,6 +3,7 @@
 // would open it: it loads or is refused with a file error, and what loads
 // survives a save and a second load unchanged.
 #include "attempts/anagramengine.h"
+#include "documentlayoutcheck.h"
 #include "files/fileerror.h"
 #include "files/filereading.h"
 #include "fuzzinputs.h"
@@ -48,6 +49,19 @@ TEST_P(FuzzReplayTest, LoadsOrIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplayTest, testing::ValuesIn(FuzzInputs()), FuzzTestName);
+
+class DocumentLayoutReplayTest : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(DocumentLayoutReplayTest, IsReadOrRefusedAsItsLayoutSays)
+{
+    const std::string Path = FuzzInputPath(GetParam());
+    EXPECT_EQ(DocumentLayoutCheck::Problem(Path, ReadWholeFile(Path)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DocumentLayoutReplayTest,
+                         testing::ValuesIn(FuzzInputs("documentlayout")), FuzzTestName);
 
 class WordListReplayTest : public testing::TestWithParam<std::string>
 {

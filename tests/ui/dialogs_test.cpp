@@ -31,6 +31,8 @@ private slots:
     void ChoiceTakesTheItemOrNothing();
     void UserFailuresShowTheirOwnMessage_data();
     void UserFailuresShowTheirOwnMessage();
+    void RefusedDocumentsAreToldInItalian_data();
+    void RefusedDocumentsAreToldInItalian();
     void ProgrammerErrorsAreNotShown_data();
     void ProgrammerErrorsAreNotShown();
     void AWorkersFailureReachesTheSameBox();
@@ -139,6 +141,34 @@ void DialogsTest::UserFailuresShowTheirOwnMessage_data()
 }
 
 void DialogsTest::UserFailuresShowTheirOwnMessage()
+{
+    QFETCH(std::exception_ptr, Error);
+    QFETCH(QString, Message);
+    TTestDialogs Dialogs;
+    ReportError(Dialogs, nullptr, Error);
+    QCOMPARE(Dialogs.Errors, QStringList{Message});
+}
+
+void DialogsTest::RefusedDocumentsAreToldInItalian_data()
+{
+    QTest::addColumn<std::exception_ptr>("Error");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("not a document")
+        << std::make_exception_ptr(ENotADocumentError(Missing))
+        << QStringLiteral("\"/no-such-folder/lettere.vbf\" non \u00E8 un documento di Verbanto.");
+    QTest::newRow("too many attempts")
+        << std::make_exception_ptr(
+               ETooManyAttemptsError(Missing, TDocumentRecords::drAttempts, 2500000, 100000))
+        << QStringLiteral("\"/no-such-folder/lettere.vbf\" contiene 2500000 tentativi, "
+                          "pi\u00F9 dei 100000 che un documento pu\u00F2 contenere.");
+    QTest::newRow("too many entries")
+        << std::make_exception_ptr(
+               ETooManyAttemptsError(Missing, TDocumentRecords::drEntries, 3333000, 100002))
+        << QStringLiteral("\"/no-such-folder/lettere.vbf\" contiene 3333000 voci, "
+                          "pi\u00F9 dei 100002 che un documento pu\u00F2 contenere.");
+}
+
+void DialogsTest::RefusedDocumentsAreToldInItalian()
 {
     QFETCH(std::exception_ptr, Error);
     QFETCH(QString, Message);

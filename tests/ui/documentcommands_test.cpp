@@ -65,6 +65,7 @@ private slots:
     void ClosingWithChangesAsks();
     void DocumentSurvivesARestart();
     void AFailedOpenKeepsTheFormerDocumentAndName();
+    void ADamagedDocumentIsRefusedAndNotSavedOver();
     void AnUnreadableStartDocumentIsNotNamed();
     void AnOpenThatRunsOutOfMemoryChangesNothing_data();
     void AnOpenThatRunsOutOfMemoryChangesNothing();
@@ -328,6 +329,40 @@ void DocumentCommandsTest::AFailedOpenKeepsTheFormerDocumentAndName()
     QCOMPARE(FWindow->windowTitle(), Named(File("good.vbf")));
     QCOMPARE(Editor()->toPlainText(), QStringLiteral("amor"));
     QCOMPARE(Tabs()->Count(), 1);
+}
+
+// Read as an empty document, a damaged one was written over by the next
+// save: now the window keeps what it showed, under its own name.
+void DocumentCommandsTest::ADamagedDocumentIsRefusedAndNotSavedOver()
+{
+    MakeDocument(File("damaged.vbf"), {u"ramo", u"orma"});
+    std::string Damaged = ReadBytes(File("damaged.vbf").toStdString());
+    Damaged[0] = '\x14';
+    WriteBytes(File("damaged.vbf").toStdString(), Damaged);
+    MakeDocument(File("good.vbf"), {u"amor"});
+    Start(File("good.vbf"));
+    Type(Editor(), QStringLiteral(" ma"));
+    const TShown Before{FWindow->windowTitle(), FileName(), TabCaptions(), Tabs()->ActiveIndex(),
+                        Sentence()->toPlainText(), Editor()->toPlainText(), Engine().Changed()};
+    QVERIFY(Before.Changed);
+
+    FDialogs->Answers = {true};
+    FDialogs->Files = {File("damaged.vbf")};
+    Action("mnuOpen")->trigger();
+    QCOMPARE(FDialogs->Errors,
+             QStringList{QStringLiteral("\"%1\" non \u00E8 un documento di Verbanto.")
+                             .arg(File("damaged.vbf"))});
+    QCOMPARE((TShown{FWindow->windowTitle(), FileName(), TabCaptions(), Tabs()->ActiveIndex(),
+                     Sentence()->toPlainText(), Editor()->toPlainText(), Engine().Changed()}),
+             Before);
+
+    QCOMPARE(Action("mnuSave")->shortcut(), QKeySequence(QKeySequence::Save));
+    Action("mnuSave")->trigger();
+    QCOMPARE(FDialogs->Errors.size(), 1);
+    QCOMPARE(ReadBytes(File("damaged.vbf").toStdString()), Damaged);
+    TAnagramEngine Saved;
+    Saved.Load(File("good.vbf").toStdString());
+    QCOMPARE(QString::fromStdU16String(Saved.CurrentAnagramString()), Before.Editor);
 }
 
 void DocumentCommandsTest::AnUnreadableStartDocumentIsNotNamed()

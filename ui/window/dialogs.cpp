@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -149,9 +150,35 @@ TExportKind ExportKindOf(const QString& AFileName, const QString& AFilter)
     return FormatOfFilter(AFilter).Kind;
 }
 
+namespace {
+
+// A file that holds no document, or too large a one, is the user's to
+// understand: told in the window's language, naming the file.
+QString ErrorText(const std::exception_ptr& AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const ENotADocumentError& Error) {
+        return QStringLiteral("\"%1\" non \u00E8 un documento di Verbanto.")
+            .arg(QFile::decodeName(Error.Path().c_str()));
+    } catch (const ETooManyAttemptsError& Error) {
+        // In one pass, so that a "%" in the path is left as it is.
+        return QStringLiteral("\"%1\" contiene %2 %3, pi\u00F9 dei %4 che un documento "
+                              "pu\u00F2 contenere.")
+            .arg(QFile::decodeName(Error.Path().c_str()), QString::number(Error.Count()),
+                 Error.Records() == TDocumentRecords::drAttempts ? QStringLiteral("tentativi")
+                                                                 : QStringLiteral("voci"),
+                 QString::number(Error.Limit()));
+    } catch (...) {
+        return QString::fromStdString(UserErrorMessage(std::current_exception()));
+    }
+}
+
+} // namespace
+
 void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError)
 {
-    ADialogs.ShowError(AParent, QString::fromStdString(UserErrorMessage(AError)));
+    ADialogs.ShowError(AParent, ErrorText(AError));
 }
 
 QString RestoredFileMessage(const QString& AFileName)

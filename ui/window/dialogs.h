@@ -64,7 +64,8 @@ TExportKind ExportKindOf(const QString& AFileName, const QString& AFilter);
 
 // The one way a failure reaches the user, from the window's thread or
 // brought over from a worker's: the standard error box with the failure's
-// own message. Only a failure the user can act on is shown (see
+// own message, or, for a file that holds no document or more attempts than
+// a document may, the window's own words naming it. Only a failure the user can act on is shown (see
 // UserErrorMessage); anything else is a broken contract of the program and
 // is rethrown.
 void ReportError(TDialogs& ADialogs, QWidget* AParent, const std::exception_ptr& AError);
