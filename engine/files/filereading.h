@@ -13,3 +13,13 @@ std::string ReadWholeFile(const std::string& APath);
 std::optional<std::string> ReadFileIfExists(const std::string& APath);
 // The same for a file already open as AFd, named APath in errors.
 std::string ReadOpenFile(int AFd, const std::string& APath);
+
+// A file as one read found it: its content, nothing when there was no file
+// of that name, and the time of its last change.
+struct TFileSnapshot
+{
+    std::string Path;
+    std::optional<std::string> Bytes;
+    // Nanoseconds since the epoch.
+    long long ModifiedNs = 0;
+};

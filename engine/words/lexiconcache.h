@@ -28,6 +28,19 @@ struct TLexiconSources
     static TLexiconSources NamedLists(std::vector<std::string> ALists, TLanguage ALanguage);
 };
 
+// How LoadLexicon reads its files; tests replace it to change a file at a
+// chosen moment.
+class TLexiconFileReader
+{
+public:
+    virtual ~TLexiconFileReader() = default;
+    // The content of a source file open as AFd. Throws EFOpenError naming
+    // APath.
+    virtual std::string ReadSource(int AFd, const std::string& APath);
+
+    static TLexiconFileReader& System();
+};
+
 // Reads, ranks and indexes the words of ASources. Throws EFOpenError as the
 // readers do.
 std::shared_ptr<const TLexicon> BuildLexicon(const TLexiconSources& ASources);
@@ -56,7 +69,8 @@ std::string DefaultLexiconCacheFolder();
 using TLexiconReady = std::function<void(const std::shared_ptr<const TLexicon>&)>;
 std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
                                             const std::string& ACacheFolder,
-                                            const TLexiconReady& AOnReady = {});
+                                            const TLexiconReady& AOnReady = {},
+                                            TLexiconFileReader& AReader = TLexiconFileReader::System());
 
 // The file that caches the lexicon of ASources in ACacheFolder.
 std::string LexiconCachePath(const TLexiconSources& ASources, const std::string& ACacheFolder);

@@ -515,6 +515,47 @@ TEST_F(LexiconCacheTest, APersonalListThatAppearsIsRead)
     ExpectSoundCache();
 }
 
+// Swaps the list for another right after its first read, keeping it aside
+// to be put back: as a list being replaced while the words are read.
+class TSwappingReader : public TLexiconFileReader
+{
+public:
+    TSwappingReader(std::string AList, std::string AOther)
+        : FList(std::move(AList)), FOther(std::move(AOther))
+    {
+    }
+
+    std::string ReadSource(int AFd, const std::string& APath) override
+    {
+        std::string Bytes = TLexiconFileReader::ReadSource(AFd, APath);
+        if (APath == FList && !std::exchange(FSwapped, true)) {
+            std::filesystem::rename(FList, FList + ".aside");
+            std::filesystem::copy_file(FOther, FList);
+        }
+        return Bytes;
+    }
+
+    // The list as it was, its time of change too.
+    void PutBack() const { std::filesystem::rename(FList + ".aside", FList); }
+
+private:
+    const std::string FList;
+    const std::string FOther;
+    bool FSwapped = false;
+};
+
+// The key and the words come from one read of each file: the cache never
+// holds the words of one content under the key of another.
+TEST_F(LexiconCacheTest, AListSwappedWhileReadIsCachedAsItWasRead)
+{
+    const std::string Right = Expected();
+    TSwappingReader Reader(List, WordsDir + "/grafie.txt");
+    EXPECT_EQ(AnswersOf(LoadLexicon(Sources, Cache, {}, Reader)), Right);
+    Reader.PutBack();
+    EXPECT_EQ(AnswersOf(Load()), Right);
+    ExpectSoundCache();
+}
+
 TEST_F(LexiconCacheTest, ProcessesBuildingAtOnceLeaveASoundCache)
 {
     const std::string Right = Expected();
