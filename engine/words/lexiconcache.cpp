@@ -2,10 +2,10 @@
 #include "words/lexiconcache.h"
 
 #include "files/checksum.h"
+#include "files/filecontent.h"
 #include "files/filedescriptor.h"
 #include "files/fileerror.h"
 #include "files/filereading.h"
-#include "files/mappedfile.h"
 #include "files/safefile.h"
 #include "words/lexicon.h"
 #include "words/lexiconbuild.h"
@@ -42,6 +42,18 @@ bool FolderIsSafe(const std::string& AFolder)
 bool CacheFileIsSafe(const struct stat& AStat)
 {
     return S_ISREG(AStat.st_mode) && AStat.st_nlink == 1 && OwnedAndPrivate(AStat);
+}
+
+bool SameTime(const struct timespec& A, const struct timespec& B)
+{
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+// The same file, neither grown nor cut nor written to in between.
+bool SameVersion(const struct stat& A, const struct stat& B)
+{
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino && A.st_size == B.st_size &&
+           SameTime(A.st_mtim, B.st_mtim) && SameTime(A.st_ctim, B.st_ctim);
 }
 
 std::string Hex(uint64_t AValue)
@@ -162,15 +174,33 @@ std::shared_ptr<const TLexicon> BuildFrom(const TLexiconSources& ASources,
     return std::make_shared<const TLexicon>(std::move(Words));
 }
 
-std::shared_ptr<const TLexicon> ReadCache(const std::string& APath, const std::string& AKey)
+// Whether the file open as AFd is still the version AThen describes, and
+// still the one named APath: one replaced or written to while it was read
+// may have been read half old, half new.
+bool StillTheSame(int AFd, const std::string& APath, const struct stat& AThen)
+{
+    struct stat Open;
+    struct stat Named;
+    return ::fstat(AFd, &Open) == 0 && ::lstat(APath.c_str(), &Named) == 0 &&
+           SameVersion(AThen, Open) && SameVersion(AThen, Named);
+}
+
+std::shared_ptr<const TLexicon> ReadCache(const std::string& APath, const std::string& AKey,
+                                          TLexiconFileReader& AReader)
 {
     const TFd Fd(::open(APath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat Stat;
     if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Stat) != 0 || !CacheFileIsSafe(Stat))
         return nullptr;
-    std::shared_ptr<const TMappedFile> File =
-        TMappedFile::Map(Fd.Get(), static_cast<std::size_t>(Stat.st_size));
-    return File ? TLexiconImage::Read(std::move(File), AKey) : nullptr;
+    try {
+        std::shared_ptr<const TFileContent> Content = AReader.ReadCache(Fd.Get(), APath);
+        if (!StillTheSame(Fd.Get(), APath, Stat))
+            return nullptr;
+        return TLexiconImage::Read(std::move(Content), AKey);
+    } catch (const std::exception&) {
+        // Built anew, the words say what is wrong when something is.
+        return nullptr;
+    }
 }
 
 // The cache folder, made private to the user when it is new; false when
@@ -215,6 +245,11 @@ TLexiconSources TLexiconSources::NamedLists(std::vector<std::string> ALists, TLa
 std::string TLexiconFileReader::ReadSource(int AFd, const std::string& APath)
 {
     return ReadOpenFile(AFd, APath);
+}
+
+std::shared_ptr<const TFileContent> TLexiconFileReader::ReadCache(int AFd, const std::string& APath)
+{
+    return TFileContent::Read(AFd, APath);
 }
 
 TLexiconFileReader& TLexiconFileReader::System()
@@ -263,7 +298,7 @@ std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
     const std::string Key = KeyOf(ASources, Files);
     const std::string Path = LexiconCachePath(ASources, ACacheFolder);
     if (FolderIsSafe(ACacheFolder))
-        if (std::shared_ptr<const TLexicon> Cached = ReadCache(Path, Key))
+        if (std::shared_ptr<const TLexicon> Cached = ReadCache(Path, Key, AReader))
             return Ready(std::move(Cached));
     std::shared_ptr<const TLexicon> Built = Ready(BuildFrom(ASources, Files));
     if (PrepareFolder(ACacheFolder))

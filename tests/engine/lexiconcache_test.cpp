@@ -556,6 +556,72 @@ TEST_F(LexiconCacheTest, AListSwappedWhileReadIsCachedAsItWasRead)
     ExpectSoundCache();
 }
 
+// Changes the cache file once, just before its content is read: as
+// another process writing it while this one reads it.
+class TChangingCacheReader : public TLexiconFileReader
+{
+public:
+    explicit TChangingCacheReader(std::function<void(const std::string&)> AChange)
+        : FChange(std::move(AChange))
+    {
+    }
+
+    std::shared_ptr<const TFileContent> ReadCache(int AFd, const std::string& APath) override
+    {
+        if (!std::exchange(FChanged, true))
+            FChange(APath);
+        return TLexiconFileReader::ReadCache(AFd, APath);
+    }
+
+private:
+    const std::function<void(const std::string&)> FChange;
+    bool FChanged = false;
+};
+
+struct TWhileReadCase
+{
+    const char* Name;
+    std::function<void(const std::string& AFile)> Change;
+
+    friend void PrintTo(const TWhileReadCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class LexiconCacheChangedWhileReadTest : public LexiconCacheTest,
+                                         public testing::WithParamInterface<TWhileReadCase>
+{
+};
+
+// Another file at its name, or other bytes in it, since it was opened: what
+// was read is not taken for the cache, which is built and written again.
+TEST_P(LexiconCacheChangedWhileReadTest, IsRefusedAndBuiltAgain)
+{
+    Load();
+    TChangingCacheReader Reader(GetParam().Change);
+    EXPECT_EQ(AnswersOf(LoadLexicon(Sources, Cache, {}, Reader)), Expected());
+    ExpectSoundCache();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LexiconCacheChangedWhileReadTest,
+    testing::Values(TWhileReadCase{"RewrittenInPlace",
+                                   [](const std::string& F) {
+                                       ForgeWord(F);
+                                       // Written a moment later than the
+                                       // original, whatever the clock's grain.
+                                       struct stat Stat = StatOf(F);
+                                       Stat.st_mtim.tv_sec += 1;
+                                       const struct timespec Times[2] = {Stat.st_atim,
+                                                                         Stat.st_mtim};
+                                       ASSERT_EQ(::utimensat(AT_FDCWD, F.c_str(), Times, 0), 0);
+                                   }},
+                    TWhileReadCase{"Replaced",
+                                   [](const std::string& F) {
+                                       std::filesystem::copy_file(F, F + ".new");
+                                       ForgeWord(F + ".new");
+                                       std::filesystem::rename(F + ".new", F);
+                                   }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
 TEST_F(LexiconCacheTest, ProcessesBuildingAtOnceLeaveASoundCache)
 {
     const std::string Right = Expected();
