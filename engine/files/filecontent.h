@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 
@@ -18,17 +19,19 @@ public:
     // APath in errors. Throws EFOpenError when it cannot be read.
     static std::shared_ptr<const TFileContent> Read(int AFd, const std::string& APath);
 
-    std::span<const std::byte> Bytes() const
-    {
-        return {reinterpret_cast<const std::byte*>(FData.get()), FSize};
-    }
+    std::span<const std::byte> Bytes() const { return {FData.get(), FSize}; }
 
 private:
-    TFileContent(std::unique_ptr<std::max_align_t[]> AData, std::size_t ASize)
-        : FData(std::move(AData)), FSize(ASize)
+    struct TFree
     {
-    }
+        std::align_val_t Alignment;
+        void operator()(std::byte* AData) const { ::operator delete[](AData, Alignment); }
+    };
 
-    std::unique_ptr<std::max_align_t[]> FData;
+    TFileContent(std::unique_ptr<std::byte[], TFree> AData, std::size_t ASize)
+        : FData(std::move(AData)), FSize(ASize)
+    {}
+
+    std::unique_ptr<std::byte[], TFree> FData;
     std::size_t FSize;
 };

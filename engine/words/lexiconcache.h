@@ -76,10 +76,10 @@ std::string DefaultLexiconCacheFolder();
 // just built is written, so that a window waiting for words does not also
 // wait for the disk.
 using TLexiconReady = std::function<void(const std::shared_ptr<const TLexicon>&)>;
-std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
-                                            const std::string& ACacheFolder,
-                                            const TLexiconReady& AOnReady = {},
-                                            TLexiconFileReader& AReader = TLexiconFileReader::System());
+std::shared_ptr<const TLexicon>
+LoadLexicon(const TLexiconSources& ASources, const std::string& ACacheFolder,
+            const TLexiconReady& AOnReady = {},
+            TLexiconFileReader& AReader = TLexiconFileReader::System());
 
 // The file that caches the lexicon of ASources in ACacheFolder.
 std::string LexiconCachePath(const TLexiconSources& ASources, const std::string& ACacheFolder);

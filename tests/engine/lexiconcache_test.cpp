@@ -522,8 +522,7 @@ class TSwappingReader : public TLexiconFileReader
 public:
     TSwappingReader(std::string AList, std::string AOther)
         : FList(std::move(AList)), FOther(std::move(AOther))
-    {
-    }
+    {}
 
     std::string ReadSource(int AFd, const std::string& APath) override
     {
@@ -563,8 +562,7 @@ class TChangingCacheReader : public TLexiconFileReader
 public:
     explicit TChangingCacheReader(std::function<void(const std::string&)> AChange)
         : FChange(std::move(AChange))
-    {
-    }
+    {}
 
     std::shared_ptr<const TFileContent> ReadCache(int AFd, const std::string& APath) override
     {

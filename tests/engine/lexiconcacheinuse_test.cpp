@@ -154,8 +154,8 @@ protected:
     LexiconCacheInUseTest()
     {
         std::filesystem::copy_file(WordsDir + "/italiano-crlf.txt", List);
-        const TLexiconSources Other = TLexiconSources::NamedLists(
-            {WordsDir + "/grafie.txt"}, TLanguage::lgItalian);
+        const TLexiconSources Other =
+            TLexiconSources::NamedLists({WordsDir + "/grafie.txt"}, TLanguage::lgItalian);
         LoadLexicon(Other, Folder.File("other"));
         OtherCache = ReadBytes(LexiconCachePath(Other, Folder.File("other")));
     }
@@ -188,9 +188,9 @@ TEST_P(LexiconCacheInUseTest, ALongLivedProcessKeepsAnswering)
 TEST_P(LexiconCacheInUseTest, WordsEachLineKeepsAnswering)
 {
     const std::string Home = Folder.File("cache");
-    std::vector<std::string> Argv{VERBANTO_CLI,      "words",     "--each-line", "--limit",
-                                  "500",             "--language", "it",         "--dictionary",
-                                  List,              Utf16ToUtf8(Sentence)};
+    std::vector<std::string> Argv{
+        VERBANTO_CLI, "words", "--each-line",  "--limit", "500",
+        "--language", "it",    "--dictionary", List,      Utf16ToUtf8(Sentence)};
     const TEnvironment CacheHome("XDG_CACHE_HOME", Home.c_str());
     const TEnvironment ConfigHome("XDG_CONFIG_HOME", Folder.File("config").c_str());
     std::vector<std::string> Uncached = Argv;
@@ -215,14 +215,14 @@ TEST_P(LexiconCacheInUseTest, WordsEachLineKeepsAnswering)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, LexiconCacheInUseTest,
-    testing::Values(
-        TInUseCase{"CutToNothing", [](const std::string& F, const std::string&) { Cut(F, 0); }},
-        TInUseCase{"CutInHalf",
-                   [](const std::string& F, const std::string&) {
-                       Cut(F, static_cast<off_t>(std::filesystem::file_size(F) / 2));
-                   }},
-        TInUseCase{"RewrittenInPlace", RewriteInPlace},
-        TInUseCase{"Replaced", Replace}),
+    testing::Values(TInUseCase{"CutToNothing",
+                               [](const std::string& F, const std::string&) { Cut(F, 0); }},
+                    TInUseCase{"CutInHalf",
+                               [](const std::string& F, const std::string&) {
+                                   Cut(F, static_cast<off_t>(std::filesystem::file_size(F) / 2));
+                               }},
+                    TInUseCase{"RewrittenInPlace", RewriteInPlace},
+                    TInUseCase{"Replaced", Replace}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 } // namespace
