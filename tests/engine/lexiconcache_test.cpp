@@ -515,45 +515,55 @@ TEST_F(LexiconCacheTest, APersonalListThatAppearsIsRead)
     ExpectSoundCache();
 }
 
-// Swaps the list for another right after its first read, keeping it aside
+// Swaps a file for another right after its first read, keeping it aside
 // to be put back: as a list being replaced while the words are read.
 class TSwappingReader : public TLexiconFileReader
 {
 public:
-    TSwappingReader(std::string AList, std::string AOther)
-        : FList(std::move(AList)), FOther(std::move(AOther))
+    TSwappingReader(std::string AFile, std::string AOther)
+        : FFile(std::move(AFile)), FOther(std::move(AOther))
     {}
 
     std::string ReadSource(int AFd, const std::string& APath) override
     {
         std::string Bytes = TLexiconFileReader::ReadSource(AFd, APath);
-        if (APath == FList && !std::exchange(FSwapped, true)) {
-            std::filesystem::rename(FList, FList + ".aside");
-            std::filesystem::copy_file(FOther, FList);
+        if (APath == FFile && !std::exchange(FSwapped, true)) {
+            std::filesystem::rename(FFile, FFile + ".aside");
+            std::filesystem::copy_file(FOther, FFile);
         }
         return Bytes;
     }
 
-    // The list as it was, its time of change too.
-    void PutBack() const { std::filesystem::rename(FList + ".aside", FList); }
+    // The file as it was, its time of change too.
+    void PutBack() const { std::filesystem::rename(FFile + ".aside", FFile); }
 
 private:
-    const std::string FList;
+    const std::string FFile;
     const std::string FOther;
     bool FSwapped = false;
 };
 
+class SwappedLexiconSourceTest : public LexiconCacheTest,
+                                 public testing::WithParamInterface<bool>
+{
+};
+
 // The key and the words come from one read of each file: the cache never
 // holds the words of one content under the key of another.
-TEST_F(LexiconCacheTest, AListSwappedWhileReadIsCachedAsItWasRead)
+TEST_P(SwappedLexiconSourceTest, IsCachedAsItWasRead)
 {
     const std::string Right = Expected();
-    TSwappingReader Reader(List, WordsDir + "/grafie.txt");
+    TSwappingReader Reader(GetParam() ? Personal : List, WordsDir + "/grafie.txt");
     EXPECT_EQ(AnswersOf(LoadLexicon(Sources, Cache, {}, Reader)), Right);
     Reader.PutBack();
     EXPECT_EQ(AnswersOf(Load()), Right);
     ExpectSoundCache();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SwappedLexiconSourceTest, testing::Bool(),
+                         [](const auto& AInfo) {
+                             return std::string(AInfo.param ? "PersonalList" : "List");
+                         });
 
 // Changes the cache file once, just before its content is read: as
 // another process writing it while this one reads it.
