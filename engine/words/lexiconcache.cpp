@@ -221,7 +221,7 @@ void WriteCache(const std::string& APath, const TLexicon& ALexicon, const std::s
     if (::lstat(APath.c_str(), &Stat) == 0 && !CacheFileIsSafe(Stat))
         std::remove(APath.c_str());
     try {
-        // Never in place: another process may have the old file mapped.
+        // Never in place: another process may be reading the old file.
         ReplaceFileWhole(APath, TLexiconImage::Write(ALexicon, AKey));
         ::chmod(APath.c_str(), S_IRUSR | S_IWUSR);
     } catch (const std::exception&) {
