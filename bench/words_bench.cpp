@@ -3,8 +3,12 @@
 // words scored by frequency, the words of a remainder found and ranked at
 // every keystroke, how many of the first words for some proverbs are
 // common ones, and one `an -w` on the same sentences for comparison; the
-// lexicon mapped from a warm cache beside the same built from the list.
+// lexicon read from a warm cache beside the same built from the list, and
+// the cache file read into memory beside the same mapped.
 #include "attempts/anagramengine.h"
+#include "files/checksum.h"
+#include "files/filecontent.h"
+#include "files/filedescriptor.h"
 #include "files/filereading.h"
 #include "files/textencoding.h"
 #include "letters/blanks.h"
@@ -20,9 +24,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -131,10 +137,9 @@ void BM_WordListReadScoreAndIndex(benchmark::State& State)
 BENCHMARK(BM_WordListReadScoreAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The program's own Italian word set as every start gets it: built (read,
-// scored, indexed) with Arg 0, mapped from a warm cache with Arg 1, which
+// scored, indexed) with Arg 0, read from a warm cache with Arg 1, which
 // still reads the list and the frequencies to check that they are the ones
-// cached. first_find_ms is one search of every word afterwards: a mapped
-// lexicon pays its page faults there.
+// cached. first_find_ms is one search of every word afterwards.
 void BM_LexiconLoad(benchmark::State& State)
 {
     if (!HaveItalianList()) {
@@ -169,6 +174,58 @@ void BM_LexiconLoad(benchmark::State& State)
     State.counters["first_find_ms"] = Percentile(FirstFinds, 0.5);
 }
 BENCHMARK(BM_LexiconLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The file's bytes read into memory of their own and checked; its size.
+std::size_t ReadAndCheck(int AFd, const std::string& APath)
+{
+    const std::shared_ptr<const TFileContent> Content = TFileContent::Read(AFd, APath);
+    benchmark::DoNotOptimize(ChecksumBytes(Content->Bytes().data(), Content->Bytes().size()));
+    return Content->Bytes().size();
+}
+
+// The same, mapped as the cache was before.
+std::size_t MapAndCheck(int AFd, const std::string& APath)
+{
+    const std::size_t Size = std::filesystem::file_size(APath);
+    void* Data = ::mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, AFd, 0);
+    benchmark::DoNotOptimize(ChecksumBytes(Data, Size));
+    ::munmap(Data, Size);
+    return Size;
+}
+
+// The warm cache file of the program's own Italian word set as the
+// lexicon gets its bytes: read whole into memory of its own (Arg 0, what
+// the program does, so that a file changed under it cannot reach it) or
+// mapped (Arg 1, what it did before), each checked by the checksum that
+// reads every byte, as loading does. The difference is what reading costs.
+void BM_LexiconCacheBytes(benchmark::State& State)
+{
+    if (!HaveItalianList()) {
+        State.SkipWithError("no /usr/share/dict/italian (apt-get install witalian)");
+        return;
+    }
+    const bool bMapped = State.range(0) == 1;
+    const TLexiconSources Sources =
+        TLexiconSources::OwnWordSet(SystemWordListPath, "", TLanguage::lgItalian);
+    const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
+                                         ("verbanto-bench-bytes-" + std::to_string(::getpid()));
+    LoadLexicon(Sources, Folder.string());
+    const std::string Path = LexiconCachePath(Sources, Folder.string());
+    std::size_t Size = 0;
+    for (auto _ : State) {
+        const TFd Fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+        Size = bMapped ? MapAndCheck(Fd.Get(), Path) : ReadAndCheck(Fd.Get(), Path);
+    }
+    std::filesystem::remove_all(Folder);
+    State.SetLabel(bMapped ? "mapped" : "read");
+    State.counters["file_MiB"] = static_cast<double>(Size) / (1 << 20);
+}
+BENCHMARK(BM_LexiconCacheBytes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
 
 // Not a time: the share of the panel's first 20 words, in its default
 // order, that are among the 20,000 commonest Italian words, on proverbs

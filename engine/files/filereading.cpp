@@ -31,6 +31,17 @@ std::optional<std::string> ReadFileIfExists(const std::string& APath)
 
 std::string ReadOpenFile(int AFd, const std::string& APath)
 {
+    const std::size_t Size = RegularFileSize(AFd, APath);
+    std::string Content;
+    Content.reserve(Size);
+    AdviseHugePages(Content.data(), Size);
+    Content.resize(Size);
+    Content.resize(ReadInto(AFd, Content.data(), Size, APath));
+    return Content;
+}
+
+std::size_t RegularFileSize(int AFd, const std::string& APath)
+{
     struct stat Info;
     if (::fstat(AFd, &Info) != 0)
         throw EFOpenError(APath, errno);
@@ -40,23 +51,22 @@ std::string ReadOpenFile(int AFd, const std::string& APath)
     // /dev/zero never does.
     if (!S_ISREG(Info.st_mode))
         throw EFOpenError(APath, "Not a regular file");
+    return static_cast<std::size_t>(Info.st_size);
+}
 
-    const auto Size = static_cast<std::size_t>(Info.st_size);
-    std::string Content;
-    Content.reserve(Size);
-    AdviseHugePages(Content.data(), Size);
-    Content.resize(Size);
+std::size_t ReadInto(int AFd, void* ABuffer, std::size_t ASize, const std::string& APath)
+{
+    auto* Buffer = static_cast<char*>(ABuffer);
     std::size_t Filled = 0;
-    while (Filled < Content.size()) {
-        const ssize_t Read = ::read(AFd, Content.data() + Filled, Content.size() - Filled);
+    while (Filled < ASize) {
+        const ssize_t Read = ::read(AFd, Buffer + Filled, ASize - Filled);
         if (Read < 0 && errno == EINTR)
             continue;
         if (Read < 0)
             throw EFOpenError(APath, errno);
         if (Read == 0)
-            break; // the file was cut short since fstat
+            break; // the file was cut short since its size was taken
         Filled += static_cast<std::size_t>(Read);
     }
-    Content.resize(Filled);
-    return Content;
+    return Filled;
 }

@@ -4,12 +4,6 @@
 #include <cstdint>
 #include <sys/mman.h>
 
-namespace {
-
-constexpr std::uintptr_t HugePageSize = std::uintptr_t{2} << 20;
-
-} // namespace
-
 void AdviseHugePages(const void* AData, std::size_t ASize)
 {
     const auto Start = reinterpret_cast<std::uintptr_t>(AData);

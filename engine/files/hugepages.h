@@ -9,3 +9,6 @@
 // the filling. Only a hint; where the system has no huge pages nothing
 // changes.
 void AdviseHugePages(const void* AData, std::size_t ASize);
+
+// The size of a huge page on the machines the program runs on.
+inline constexpr std::size_t HugePageSize = std::size_t{2} << 20;

@@ -111,7 +111,7 @@ private:
         uint32_t WordCount;
     };
 
-    // Plain numbers only, so that a mapped file holds the words as they are.
+    // Plain numbers only, so that a cache file holds the words as they are.
     struct TEntryWord
     {
         // Where its spelling lies in the lexicon's text.
@@ -138,7 +138,7 @@ private:
     template <typename TIndices>
     TWordMatches FindAmong(const TIndices& AEntries, const TWordQuery& AQuery) const;
 
-    // A lexicon of arrays that AKeeper holds, such as a mapped file.
+    // A lexicon of arrays that AKeeper holds, such as a cache file read whole.
     TLexicon(std::span<const TEntry> AEntries, std::span<const TEntryWord> AWords,
              std::u16string_view AText, std::shared_ptr<const void> AKeeper);
 

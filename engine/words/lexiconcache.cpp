@@ -2,13 +2,15 @@
 #include "words/lexiconcache.h"
 
 #include "files/checksum.h"
+#include "files/filecontent.h"
 #include "files/filedescriptor.h"
+#include "files/fileerror.h"
 #include "files/filereading.h"
-#include "files/mappedfile.h"
 #include "files/safefile.h"
 #include "words/lexicon.h"
 #include "words/lexiconbuild.h"
 #include "words/lexiconimage.h"
+#include "words/wordfrequencies.h"
 #include "words/wordlist.h"
 
 #include <cerrno>
@@ -16,7 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <optional>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,18 @@ bool CacheFileIsSafe(const struct stat& AStat)
     return S_ISREG(AStat.st_mode) && AStat.st_nlink == 1 && OwnedAndPrivate(AStat);
 }
 
+bool SameTime(const struct timespec& A, const struct timespec& B)
+{
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+// The same file, neither grown nor cut nor written to in between.
+bool SameVersion(const struct stat& A, const struct stat& B)
+{
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino && A.st_size == B.st_size &&
+           SameTime(A.st_mtim, B.st_mtim) && SameTime(A.st_ctim, B.st_ctim);
+}
+
 std::string Hex(uint64_t AValue)
 {
     char Text[17];
@@ -61,60 +75,132 @@ std::string IdentityOf(const TLexiconSources& ASources)
     return Identity;
 }
 
-// One source as it is now: its size, time of change and a checksum of its
-// content, since a file can be replaced by one of the same size and time.
-// "absent" when there is no file; nothing when it cannot be read, and the
-// building that follows says why.
-std::optional<std::string> FingerprintOf(const std::string& APath)
+// Every file a lexicon is built from, each read once: the key is made of
+// the very bytes the words come from. Read twice, a file changed in between
+// had the words of one content cached under the key of the other.
+struct TSourceFiles
 {
-    if (APath.empty())
-        return "absent";
-    const TFd Fd(::open(APath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (Fd.Get() < 0)
-        return errno == ENOENT ? std::optional<std::string>("absent") : std::nullopt;
+    std::vector<TFileSnapshot> Lists;
+    // Read only for the program's own word set.
+    TFileSnapshot Personal;
+    // No path when the language has no frequency file.
+    TFileSnapshot Frequencies;
+};
+
+// The file at APath as it is now, read through AReader; without bytes when
+// there is none and bOptional says it may be missing.
+TFileSnapshot ReadSource(const std::string& APath, bool bOptional, TLexiconFileReader& AReader)
+{
+    TFileSnapshot File{APath, std::nullopt, 0};
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const TFd Fd(::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (Fd.Get() < 0 && errno == ENOENT && bOptional)
+        return File;
     struct stat Stat;
-    if (::fstat(Fd.Get(), &Stat) != 0 || !S_ISREG(Stat.st_mode))
-        return std::nullopt;
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Stat) != 0)
+        throw EFOpenError(APath, errno);
+    File.ModifiedNs =
+        static_cast<long long>(Stat.st_mtim.tv_sec) * 1'000'000'000 + Stat.st_mtim.tv_nsec;
+    File.Bytes = AReader.ReadSource(Fd.Get(), APath);
+    return File;
+}
+
+// A list that memory runs out on is named to the user.
+TFileSnapshot ReadList(const std::string& APath, bool bOptional, TLexiconFileReader& AReader)
+{
     try {
-        const std::string Content = ReadOpenFile(Fd.Get(), APath);
-        const long long Nanoseconds =
-            static_cast<long long>(Stat.st_mtim.tv_sec) * 1'000'000'000 + Stat.st_mtim.tv_nsec;
-        return std::to_string(Content.size()) + " " + std::to_string(Nanoseconds) + " " +
-               Hex(ChecksumBytes(Content.data(), Content.size()));
-    } catch (const std::exception&) {
-        return std::nullopt;
+        return ReadSource(APath, bOptional, AReader);
+    } catch (const std::bad_alloc&) {
+        throw EListMemoryError(APath);
     }
 }
 
-// Everything the lexicon was built from; nothing when a source cannot be
-// read.
-std::optional<std::string> KeyOf(const TLexiconSources& ASources)
+// Throws EFOpenError as the readers do, naming the first file that cannot
+// be read.
+TSourceFiles ReadSources(const TLexiconSources& ASources, TLexiconFileReader& AReader)
+{
+    TSourceFiles Files;
+    for (const std::string& List : ASources.Lists)
+        Files.Lists.push_back(ReadList(List, false, AReader));
+    Files.Personal.Path = ASources.PersonalList;
+    if (ASources.bOwnWordSet && !ASources.PersonalList.empty())
+        Files.Personal = ReadList(ASources.PersonalList, true, AReader);
+    Files.Frequencies.Path = FrequencyFilePath(ASources.Language);
+    if (!Files.Frequencies.Path.empty())
+        Files.Frequencies = ReadSource(Files.Frequencies.Path, false, AReader);
+    return Files;
+}
+
+// One source as read: its size, time of change and a checksum of its
+// content, since a file can be replaced by one of the same size and time;
+// "absent" when there was no file.
+std::string FingerprintOf(const TFileSnapshot& AFile)
+{
+    if (!AFile.Bytes)
+        return "absent";
+    return std::to_string(AFile.Bytes->size()) + " " + std::to_string(AFile.ModifiedNs) + " " +
+           Hex(ChecksumBytes(AFile.Bytes->data(), AFile.Bytes->size()));
+}
+
+// Everything the lexicon is built from.
+std::string KeyOf(const TLexiconSources& ASources, const TSourceFiles& AFiles)
 {
     std::string Key = "verbanto " VERBANTO_LEXICON_VERSION "\nbuild " VERBANTO_LEXICON_BUILD
                       "\nlayout " +
                       std::to_string(TLexiconImage::LayoutVersion) + "\n" + IdentityOf(ASources);
-    std::vector<std::string> Files = ASources.Lists;
+    std::vector<const TFileSnapshot*> Files;
+    for (const TFileSnapshot& List : AFiles.Lists)
+        Files.push_back(&List);
     if (ASources.bOwnWordSet)
-        Files.push_back(ASources.PersonalList);
-    Files.push_back(FrequencyFilePath(ASources.Language));
-    for (const std::string& File : Files) {
-        const std::optional<std::string> Fingerprint = FingerprintOf(File);
-        if (!Fingerprint)
-            return std::nullopt;
-        Key += "file " + File + " " + *Fingerprint + "\n";
-    }
+        Files.push_back(&AFiles.Personal);
+    Files.push_back(&AFiles.Frequencies);
+    for (const TFileSnapshot* File : Files)
+        Key += "file " + File->Path + " " + FingerprintOf(*File) + "\n";
     return Key;
 }
 
-std::shared_ptr<const TLexicon> ReadCache(const std::string& APath, const std::string& AKey)
+std::shared_ptr<const TLexicon> BuildFrom(const TLexiconSources& ASources,
+                                          const TSourceFiles& AFiles)
+{
+    TWordList List;
+    if (ASources.bOwnWordSet)
+        List = DefaultWordList(AFiles.Lists.front(), AFiles.Personal, ASources.Language);
+    else
+        for (const TFileSnapshot& File : AFiles.Lists)
+            List.AddList(File, false);
+    std::vector<TWord> Words = std::move(List).Words();
+    if (AFiles.Frequencies.Bytes)
+        ScoreWords(Words, TWordFrequencies::FromBytes(*AFiles.Frequencies.Bytes));
+    return std::make_shared<const TLexicon>(std::move(Words));
+}
+
+// Whether the file open as AFd is still the version AThen describes, and
+// still the one named APath: one replaced or written to while it was read
+// may have been read half old, half new.
+bool StillTheSame(int AFd, const std::string& APath, const struct stat& AThen)
+{
+    struct stat Open;
+    struct stat Named;
+    return ::fstat(AFd, &Open) == 0 && ::lstat(APath.c_str(), &Named) == 0 &&
+           SameVersion(AThen, Open) && SameVersion(AThen, Named);
+}
+
+std::shared_ptr<const TLexicon> ReadCache(const std::string& APath, const std::string& AKey,
+                                          TLexiconFileReader& AReader)
 {
     const TFd Fd(::open(APath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat Stat;
     if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Stat) != 0 || !CacheFileIsSafe(Stat))
         return nullptr;
-    std::shared_ptr<const TMappedFile> File =
-        TMappedFile::Map(Fd.Get(), static_cast<std::size_t>(Stat.st_size));
-    return File ? TLexiconImage::Read(std::move(File), AKey) : nullptr;
+    try {
+        std::shared_ptr<const TFileContent> Content = AReader.ReadCache(Fd.Get(), APath);
+        if (!StillTheSame(Fd.Get(), APath, Stat))
+            return nullptr;
+        return TLexiconImage::Read(std::move(Content), AKey);
+    } catch (const std::exception&) {
+        // Built anew, the words say what is wrong when something is.
+        return nullptr;
+    }
 }
 
 // The cache folder, made private to the user when it is new; false when
@@ -135,7 +221,7 @@ void WriteCache(const std::string& APath, const TLexicon& ALexicon, const std::s
     if (::lstat(APath.c_str(), &Stat) == 0 && !CacheFileIsSafe(Stat))
         std::remove(APath.c_str());
     try {
-        // Never in place: another process may have the old file mapped.
+        // Never in place: another process may be reading the old file.
         ReplaceFileWhole(APath, TLexiconImage::Write(ALexicon, AKey));
         ::chmod(APath.c_str(), S_IRUSR | S_IWUSR);
     } catch (const std::exception&) {
@@ -156,17 +242,25 @@ TLexiconSources TLexiconSources::NamedLists(std::vector<std::string> ALists, TLa
     return TLexiconSources{std::move(ALists), false, {}, ALanguage};
 }
 
+std::string TLexiconFileReader::ReadSource(int AFd, const std::string& APath)
+{
+    return ReadOpenFile(AFd, APath);
+}
+
+std::shared_ptr<const TFileContent> TLexiconFileReader::ReadCache(int AFd, const std::string& APath)
+{
+    return TFileContent::Read(AFd, APath);
+}
+
+TLexiconFileReader& TLexiconFileReader::System()
+{
+    static TLexiconFileReader Reader;
+    return Reader;
+}
+
 std::shared_ptr<const TLexicon> BuildLexicon(const TLexiconSources& ASources)
 {
-    TWordList List;
-    if (ASources.bOwnWordSet)
-        List = DefaultWordList(ASources.Lists.front(), ASources.PersonalList, ASources.Language);
-    else
-        for (const std::string& Path : ASources.Lists)
-            List.AddListFile(Path);
-    std::vector<TWord> Words = std::move(List).Words();
-    ScoreWordsIn(ASources.Language, Words);
-    return std::make_shared<const TLexicon>(std::move(Words));
+    return BuildFrom(ASources, ReadSources(ASources, TLexiconFileReader::System()));
 }
 
 std::string DefaultLexiconCacheFolder()
@@ -190,23 +284,24 @@ std::string LexiconCachePath(const TLexiconSources& ASources, const std::string&
 
 std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
                                             const std::string& ACacheFolder,
-                                            const TLexiconReady& AOnReady)
+                                            const TLexiconReady& AOnReady,
+                                            TLexiconFileReader& AReader)
 {
     const auto Ready = [&AOnReady](std::shared_ptr<const TLexicon> ALexicon) {
         if (AOnReady)
             AOnReady(ALexicon);
         return ALexicon;
     };
-    const std::optional<std::string> Key =
-        ACacheFolder.empty() ? std::nullopt : KeyOf(ASources);
-    if (!Key)
-        return Ready(BuildLexicon(ASources));
+    const TSourceFiles Files = ReadSources(ASources, AReader);
+    if (ACacheFolder.empty())
+        return Ready(BuildFrom(ASources, Files));
+    const std::string Key = KeyOf(ASources, Files);
     const std::string Path = LexiconCachePath(ASources, ACacheFolder);
     if (FolderIsSafe(ACacheFolder))
-        if (std::shared_ptr<const TLexicon> Cached = ReadCache(Path, *Key))
+        if (std::shared_ptr<const TLexicon> Cached = ReadCache(Path, Key, AReader))
             return Ready(std::move(Cached));
-    std::shared_ptr<const TLexicon> Built = Ready(BuildLexicon(ASources));
+    std::shared_ptr<const TLexicon> Built = Ready(BuildFrom(ASources, Files));
     if (PrepareFolder(ACacheFolder))
-        WriteCache(Path, *Built, *Key);
+        WriteCache(Path, *Built, Key);
     return Built;
 }

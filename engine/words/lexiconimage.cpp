@@ -2,7 +2,7 @@
 #include "words/lexiconimage.h"
 
 #include "files/checksum.h"
-#include "files/mappedfile.h"
+#include "files/filecontent.h"
 #include "letters/lettercounts.h"
 #include "words/lexicon.h"
 
@@ -131,7 +131,7 @@ std::string TLexiconImage::Write(const TLexicon& ALexicon, std::string_view AKey
     return File;
 }
 
-std::shared_ptr<const TLexicon> TLexiconImage::Read(std::shared_ptr<const TMappedFile> AFile,
+std::shared_ptr<const TLexicon> TLexiconImage::Read(std::shared_ptr<const TFileContent> AFile,
                                                     std::string_view AKey)
 {
     const std::span<const std::byte> Bytes = AFile->Bytes();

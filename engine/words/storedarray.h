@@ -7,11 +7,11 @@
 #include <vector>
 
 // An array that is either owned, while it is built, or a read-only view of
-// memory kept alive elsewhere (a mapped file), read the same way in both
-// cases: a lexicon searched from its cache costs no copy and no parsing.
+// memory kept alive elsewhere (a cache file read whole), read the same way
+// in both cases: a lexicon searched from its cache costs no parsing.
 // The builder's side keeps a vector's names, so that code filling it reads
-// as it would for a vector. Only plain types are stored, which a mapped
-// file can hold as they are.
+// as it would for a vector. Only plain types are stored, which a file can
+// hold as they are.
 template <typename T> class TStoredArray
 {
     static_assert(std::is_trivially_copyable_v<T>);

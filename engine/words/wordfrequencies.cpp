@@ -74,7 +74,12 @@ struct TKeyBatch
 
 TWordFrequencies TWordFrequencies::FromFile(const std::string& APath)
 {
-    return FromText(DecodeText(ReadWholeFile(APath)));
+    return FromBytes(ReadWholeFile(APath));
+}
+
+TWordFrequencies TWordFrequencies::FromBytes(std::string_view ABytes)
+{
+    return FromText(DecodeText(ABytes));
 }
 
 TWordFrequencies TWordFrequencies::FromText(std::u16string_view AText)

@@ -30,6 +30,8 @@ class TWordFrequencies
 public:
     // Throws EFOpenError naming APath when it cannot be read.
     static TWordFrequencies FromFile(const std::string& APath);
+    // The same for the bytes of such a file, already read.
+    static TWordFrequencies FromBytes(std::string_view ABytes);
     static TWordFrequencies FromText(std::u16string_view AText);
 
     std::size_t Size() const { return FIndex.Size(); }

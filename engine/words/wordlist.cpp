@@ -123,6 +123,12 @@ void TWordList::AddPersonalFile(const std::string& APath)
     });
 }
 
+void TWordList::AddList(const TFileSnapshot& AFile, bool bPersonal)
+{
+    if (AFile.Bytes)
+        ReadList(AFile.Path, [&] { AddListBytes(*AFile.Bytes, bPersonal); });
+}
+
 void TWordList::AddListBytes(std::string_view ABytes, bool bPersonal)
 {
     AddListText(DecodeListText(ABytes), bPersonal);
@@ -264,16 +270,22 @@ bool IsAcronym(std::u16string_view AWord)
 TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath,
                           TLanguage ALanguage)
 {
+    TFileSnapshot List{AListPath, std::nullopt, 0};
+    ReadList(AListPath, [&] { List.Bytes = ReadWholeFile(AListPath); });
+    TFileSnapshot Personal{APersonalPath, std::nullopt, 0};
+    if (!APersonalPath.empty())
+        ReadList(APersonalPath, [&] { Personal.Bytes = ReadFileIfExists(APersonalPath); });
+    return DefaultWordList(List, Personal, ALanguage);
+}
+
+TWordList DefaultWordList(const TFileSnapshot& AList, const TFileSnapshot& APersonal,
+                          TLanguage ALanguage)
+{
     TWordList List;
-    List.AddListFile(AListPath);
+    List.AddList(AList, false);
     if (ALanguage == TLanguage::lgItalian)
         for (const std::u16string_view Word : {u"a", u"e", u"è", u"i", u"o"})
             List.Add(Word, false);
-    if (APersonalPath.empty())
-        return List;
-    ReadList(APersonalPath, [&] {
-        if (const std::optional<std::string> Personal = ReadFileIfExists(APersonalPath))
-            List.AddListBytes(*Personal, true);
-    });
+    List.AddList(APersonal, true);
     return List;
 }

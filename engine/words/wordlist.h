@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/filereading.h"
 #include "words/flatindex.h"
 #include "words/language.h"
 #include "words/wordscore.h"
@@ -34,6 +35,9 @@ public:
     // where a line "-word" removes that word from what came before; an
     // acronym there is the user's own choice and is kept.
     void AddPersonalFile(const std::string& APath);
+    // The same for a list file already read: nothing when there was no
+    // such file. Throws EListMemoryError naming it.
+    void AddList(const TFileSnapshot& AFile, bool bPersonal);
     // The same for the bytes of a list file.
     void AddListBytes(std::string_view ABytes, bool bPersonal);
     // A line holding a control character (NUL, a tab inside the word) is
@@ -92,3 +96,8 @@ inline constexpr const char* SystemWordListPath = "/usr/share/dict/italian";
 // Throws EFOpenError as the readers do.
 TWordList DefaultWordList(const std::string& AListPath, const std::string& APersonalPath,
                           TLanguage ALanguage = DefaultLanguage);
+// The same from the files as already read: the list, and the personal list
+// when there is one (its snapshot then holds bytes). Throws
+// EListMemoryError naming the list that memory runs out on.
+TWordList DefaultWordList(const TFileSnapshot& AList, const TFileSnapshot& APersonal,
+                          TLanguage ALanguage);

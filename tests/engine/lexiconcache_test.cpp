@@ -515,6 +515,121 @@ TEST_F(LexiconCacheTest, APersonalListThatAppearsIsRead)
     ExpectSoundCache();
 }
 
+// Swaps a file for another right after its first read, keeping it aside
+// to be put back: as a list being replaced while the words are read.
+class TSwappingReader : public TLexiconFileReader
+{
+public:
+    TSwappingReader(std::string AFile, std::string AOther)
+        : FFile(std::move(AFile)), FOther(std::move(AOther))
+    {}
+
+    std::string ReadSource(int AFd, const std::string& APath) override
+    {
+        std::string Bytes = TLexiconFileReader::ReadSource(AFd, APath);
+        if (APath == FFile && !std::exchange(FSwapped, true)) {
+            std::filesystem::rename(FFile, FFile + ".aside");
+            std::filesystem::copy_file(FOther, FFile);
+        }
+        return Bytes;
+    }
+
+    // The file as it was, its time of change too.
+    void PutBack() const { std::filesystem::rename(FFile + ".aside", FFile); }
+
+private:
+    const std::string FFile;
+    const std::string FOther;
+    bool FSwapped = false;
+};
+
+class SwappedLexiconSourceTest : public LexiconCacheTest,
+                                 public testing::WithParamInterface<bool>
+{
+};
+
+// The key and the words come from one read of each file: the cache never
+// holds the words of one content under the key of another.
+TEST_P(SwappedLexiconSourceTest, IsCachedAsItWasRead)
+{
+    const std::string Right = Expected();
+    TSwappingReader Reader(GetParam() ? Personal : List, WordsDir + "/grafie.txt");
+    EXPECT_EQ(AnswersOf(LoadLexicon(Sources, Cache, {}, Reader)), Right);
+    Reader.PutBack();
+    EXPECT_EQ(AnswersOf(Load()), Right);
+    ExpectSoundCache();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SwappedLexiconSourceTest, testing::Bool(),
+                         [](const auto& AInfo) {
+                             return std::string(AInfo.param ? "PersonalList" : "List");
+                         });
+
+// Changes the cache file once, just before its content is read: as
+// another process writing it while this one reads it.
+class TChangingCacheReader : public TLexiconFileReader
+{
+public:
+    explicit TChangingCacheReader(std::function<void(const std::string&)> AChange)
+        : FChange(std::move(AChange))
+    {}
+
+    std::shared_ptr<const TFileContent> ReadCache(int AFd, const std::string& APath) override
+    {
+        if (!std::exchange(FChanged, true))
+            FChange(APath);
+        return TLexiconFileReader::ReadCache(AFd, APath);
+    }
+
+private:
+    const std::function<void(const std::string&)> FChange;
+    bool FChanged = false;
+};
+
+struct TWhileReadCase
+{
+    const char* Name;
+    std::function<void(const std::string& AFile)> Change;
+
+    friend void PrintTo(const TWhileReadCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class LexiconCacheChangedWhileReadTest : public LexiconCacheTest,
+                                         public testing::WithParamInterface<TWhileReadCase>
+{
+};
+
+// Another file at its name, or other bytes in it, since it was opened: what
+// was read is not taken for the cache, which is built and written again.
+TEST_P(LexiconCacheChangedWhileReadTest, IsRefusedAndBuiltAgain)
+{
+    Load();
+    TChangingCacheReader Reader(GetParam().Change);
+    EXPECT_EQ(AnswersOf(LoadLexicon(Sources, Cache, {}, Reader)), Expected());
+    ExpectSoundCache();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LexiconCacheChangedWhileReadTest,
+    testing::Values(TWhileReadCase{"RewrittenInPlace",
+                                   [](const std::string& F) {
+                                       ForgeWord(F);
+                                       // Written a moment later than the
+                                       // original, whatever the clock's grain.
+                                       struct stat Stat = StatOf(F);
+                                       Stat.st_mtim.tv_sec += 1;
+                                       const struct timespec Times[2] = {Stat.st_atim,
+                                                                         Stat.st_mtim};
+                                       ASSERT_EQ(::utimensat(AT_FDCWD, F.c_str(), Times, 0), 0);
+                                   }},
+                    TWhileReadCase{"Replaced",
+                                   [](const std::string& F) {
+                                       std::filesystem::copy_file(F, F + ".new");
+                                       ForgeWord(F + ".new");
+                                       std::filesystem::rename(F + ".new", F);
+                                   }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
 TEST_F(LexiconCacheTest, ProcessesBuildingAtOnceLeaveASoundCache)
 {
     const std::string Right = Expected();

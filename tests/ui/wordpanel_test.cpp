@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attempts/anagramengine.h"
+#include "environment.h"
 #include "formmainfixture.h"
 #include "layoutcheck.h"
 #include "qttestmain.h"
@@ -21,6 +22,9 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QThread>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +71,8 @@ private slots:
     void F9HidesAndShowsAndIsKept();
     void WidthIsKept();
     void UnreadableListIsReportedOnce();
+    void ACacheFileChangedUnderTheWindowIsNoHarm_data();
+    void ACacheFileChangedUnderTheWindowIsNoHarm();
     void AHiddenPanelReadsNothing();
     void AnotherListInTheOptionsIsRead();
     void OnlyTheLatestQuestionIsAnswered();
@@ -523,6 +529,59 @@ void WordPanelTest::UnreadableListIsReportedOnce()
     QCOMPARE(FDialogs->Errors.size(), 1);
     // The rest of the window is as it always is.
     QCOMPARE(Board()->CountLabel(0)->text(), QStringLiteral("1"));
+}
+
+// The words read from the cache stay the window's own whatever becomes of
+// the file: the next keystrokes are answered, the document is kept.
+void WordPanelTest::ACacheFileChangedUnderTheWindowIsNoHarm_data()
+{
+    QTest::addColumn<bool>("bCut");
+    QTest::newRow("cut") << true;
+    QTest::newRow("zeroed in place") << false;
+}
+
+void WordPanelTest::ACacheFileChangedUnderTheWindowIsNoHarm()
+{
+    QFETCH(bool, bCut);
+    const std::filesystem::path Cache = FFolder->Path() / "cache";
+    const TEnvironment CacheHome("XDG_CACHE_HOME", Cache.c_str());
+    const auto CacheFiles = [&Cache] {
+        std::vector<std::filesystem::path> Files;
+        std::error_code Error;
+        for (const auto& Entry : std::filesystem::directory_iterator(Cache / "verbanto", Error))
+            if (Entry.path().extension() == ".cache")
+                Files.push_back(Entry.path());
+        return Files;
+    };
+    // The first window builds and writes the cache, the second reads it.
+    StartOn();
+    WaitLoaded();
+    QTRY_COMPARE(CacheFiles().size(), std::size_t{1});
+    StartOn();
+    WaitLoaded();
+    Type(Sentence(), QStringLiteral("caro"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+
+    const std::filesystem::path File = CacheFiles().at(0);
+    const auto Size = static_cast<off_t>(std::filesystem::file_size(File));
+    if (bCut) {
+        QCOMPARE(::truncate(File.c_str(), 0), 0);
+    } else {
+        const int Fd = ::open(File.c_str(), O_WRONLY);
+        QVERIFY(Fd >= 0);
+        const std::string Zeros(static_cast<std::size_t>(Size), '\0');
+        QCOMPARE(::pwrite(Fd, Zeros.data(), Zeros.size(), 0), static_cast<ssize_t>(Size));
+        ::close(Fd);
+    }
+    // Each keystroke searches the words anew.
+    QTest::keyClick(Sentence(), Qt::Key_Backspace);
+    QTRY_VERIFY(Count() != QStringLiteral("8 parole"));
+    Type(Sentence(), QStringLiteral("o"));
+    QTRY_COMPARE(Count(), QStringLiteral("8 parole"));
+    Editor()->setFocus();
+    Type(Editor(), QStringLiteral("ca"));
+    QTRY_VERIFY(Count() != QStringLiteral("8 parole"));
+    QCOMPARE(Engine().GetAnagram(0).Anagram(), std::u16string(u"ca"));
 }
 
 // The words are read when the panel or the completion list needs them.
