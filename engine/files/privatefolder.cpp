@@ -7,9 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<fs::path> CacheFolderName()
+std::optional<fs::path> UserCacheFolderName()
 {
     const char* Cache = std::getenv("XDG_CACHE_HOME");
     if (Cache && Cache[0] == '/')
@@ -20,25 +18,31 @@ std::optional<fs::path> CacheFolderName()
     return fs::path(Home) / ".cache" / "verbanto";
 }
 
-bool MakeFolder(const fs::path& AFolder)
-{
-    for (const fs::path& Folder : {AFolder.parent_path(), AFolder})
-        if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::optional<fs::path> PrivateCacheFolder(bool AbCreate)
 {
-    const std::optional<fs::path> Folder = CacheFolderName();
-    if (!Folder || (AbCreate && !MakeFolder(*Folder)))
-        return std::nullopt;
-    struct stat Info;
-    if (::lstat(Folder->c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode) || !IsOwnAndPrivate(Info))
+    const std::optional<fs::path> Folder = UserCacheFolderName();
+    if (!Folder || !(AbCreate ? MakePrivateFolder(*Folder) : IsPrivateFolder(*Folder)))
         return std::nullopt;
     return Folder;
+}
+
+bool IsPrivateFolder(const fs::path& AFolder)
+{
+    struct stat Info;
+    return ::lstat(AFolder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode) && IsOwnAndPrivate(Info);
+}
+
+bool MakePrivateFolder(const fs::path& AFolder)
+{
+    // A cache folder of the user's that is missing too (~/.cache) is made
+    // private as well; deeper parents are left as the umask makes them.
+    const fs::path Parent = AFolder.parent_path();
+    if (::mkdir(Parent.c_str(), 0700) != 0 && errno == ENOENT) {
+        std::error_code Ignored;
+        fs::create_directories(Parent, Ignored);
+    }
+    ::mkdir(AFolder.c_str(), 0700);
+    return IsPrivateFolder(AFolder);
 }
 
 bool IsOwnAndPrivate(const struct stat& AInfo)

@@ -6,6 +6,7 @@
 #include "files/filedescriptor.h"
 #include "files/fileerror.h"
 #include "files/filereading.h"
+#include "files/privatefolder.h"
 #include "files/safefile.h"
 #include "words/lexicon.h"
 #include "words/lexiconbuild.h"
@@ -15,33 +16,19 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// Neither the group nor others may write where the cache is read from: a
-// file someone else could change would be searched as the user's own.
-bool OwnedAndPrivate(const struct stat& AStat)
-{
-    return AStat.st_uid == ::geteuid() && (AStat.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-bool FolderIsSafe(const std::string& AFolder)
-{
-    struct stat Stat;
-    return ::lstat(AFolder.c_str(), &Stat) == 0 && S_ISDIR(Stat.st_mode) && OwnedAndPrivate(Stat);
-}
-
 // A regular file of its own name (no other link to it, which a save would
-// write in place), the user's own and nobody else's to change.
+// write in place), the user's own and nobody else's to change: a file
+// someone else could change would be searched as the user's own.
 bool CacheFileIsSafe(const struct stat& AStat)
 {
-    return S_ISREG(AStat.st_mode) && AStat.st_nlink == 1 && OwnedAndPrivate(AStat);
+    return S_ISREG(AStat.st_mode) && AStat.st_nlink == 1 && IsOwnAndPrivate(AStat);
 }
 
 bool SameTime(const struct timespec& A, const struct timespec& B)
@@ -203,16 +190,6 @@ std::shared_ptr<const TLexicon> ReadCache(const std::string& APath, const std::s
     }
 }
 
-// The cache folder, made private to the user when it is new; false when
-// it cannot be had or is not safely the user's own.
-bool PrepareFolder(const std::string& AFolder)
-{
-    std::error_code Ignored;
-    std::filesystem::create_directories(std::filesystem::path(AFolder).parent_path(), Ignored);
-    ::mkdir(AFolder.c_str(), S_IRWXU);
-    return FolderIsSafe(AFolder);
-}
-
 void WriteCache(const std::string& APath, const TLexicon& ALexicon, const std::string& AKey)
 {
     // A save writes through a link: whatever is in the way that is not a
@@ -265,14 +242,7 @@ std::shared_ptr<const TLexicon> BuildLexicon(const TLexiconSources& ASources)
 
 std::string DefaultLexiconCacheFolder()
 {
-    // Only an absolute XDG_CACHE_HOME counts; a relative one is ignored.
-    const char* Cache = std::getenv("XDG_CACHE_HOME");
-    if (Cache != nullptr && Cache[0] == '/')
-        return std::string(Cache) + "/verbanto";
-    const char* Home = std::getenv("HOME");
-    if (Home != nullptr && Home[0] == '/')
-        return std::string(Home) + "/.cache/verbanto";
-    return {};
+    return UserCacheFolderName().value_or(std::filesystem::path()).string();
 }
 
 std::string LexiconCachePath(const TLexiconSources& ASources, const std::string& ACacheFolder)
@@ -297,11 +267,11 @@ std::shared_ptr<const TLexicon> LoadLexicon(const TLexiconSources& ASources,
         return Ready(BuildFrom(ASources, Files));
     const std::string Key = KeyOf(ASources, Files);
     const std::string Path = LexiconCachePath(ASources, ACacheFolder);
-    if (FolderIsSafe(ACacheFolder))
+    if (IsPrivateFolder(ACacheFolder))
         if (std::shared_ptr<const TLexicon> Cached = ReadCache(Path, Key, AReader))
             return Ready(std::move(Cached));
     std::shared_ptr<const TLexicon> Built = Ready(BuildFrom(ASources, Files));
-    if (PrepareFolder(ACacheFolder))
+    if (MakePrivateFolder(ACacheFolder))
         WriteCache(Path, *Built, Key);
     return Built;
 }
