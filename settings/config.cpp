@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
 
+#include "filename.h"
 #include "files/fileerror.h"
 #include "files/filelock.h"
 #include "files/inifile.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QUrl>
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
@@ -124,20 +123,28 @@ constexpr char16_t PathSeparator = u'|';
 std::u16string EncodePathList(const QStringList& APaths)
 {
     QStringList Encoded;
-    for (const QString& Path : APaths)
-        Encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(Path, "/")));
+    for (const QString& Path : APaths) {
+        const std::string Bytes = FileNameBytes(Path);
+        Encoded.append(QString::fromLatin1(
+            QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())).toPercentEncoding("/")));
+    }
     return Encoded.join(QChar(PathSeparator)).toStdU16String();
 }
 
+// An item that an older release or a hand edit left with a bare '%' is
+// taken as written when that names an existing file and its decoding does
+// not; otherwise the decoding, which is what this program writes.
 QStringList DecodePathList(std::u16string_view AValue)
 {
     QStringList Paths;
     const QString Value = QString::fromRawData(reinterpret_cast<const QChar*>(AValue.data()),
                                                static_cast<qsizetype>(AValue.size()));
-    // A byte order mark at a path's start is part of its name.
-    for (const QString& Item : Value.split(QChar(PathSeparator), Qt::SkipEmptyParts))
-        Paths.append(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
-                         .decode(QByteArray::fromPercentEncoding(Item.toUtf8())));
+    for (const QString& Item : Value.split(QChar(PathSeparator), Qt::SkipEmptyParts)) {
+        const QByteArray Decoded = QByteArray::fromPercentEncoding(Item.toUtf8());
+        const QString Path = FileNameText(Decoded.toStdString());
+        const bool bRaw = Path != Item && !FileNameExists(Path) && FileNameExists(Item);
+        Paths.append(bRaw ? Item : Path);
+    }
     return Paths;
 }
 
@@ -253,10 +260,21 @@ void TConfig::SaveWordPanel()
         throw *Error;
 }
 
-void TConfig::StoreRecentDocuments(const QStringList& ADocuments)
+void TConfig::ChangeRecentDocuments(const TRecentChange& AChange)
 {
-    FRecentDocuments = ADocuments;
-    if (const std::optional<EConfigWriteError> Error = WriteKeys(GroupValues(TKeyGroup::kgRecent)))
+    std::optional<QStringList> Changed;
+    std::vector<TSettingsValue> Values = GroupValues(TKeyGroup::kgRecent);
+    Values.front().Merge = [&](const std::u16string& ACurrent) -> std::optional<std::u16string> {
+        const QStringList Stored = DecodePathList(ACurrent);
+        Changed = AChange(Stored);
+        if (*Changed == Stored)
+            return std::nullopt;
+        return EncodePathList(*Changed);
+    };
+    const std::optional<EConfigWriteError> Error = WriteKeys(Values);
+    // When the file could not be read, the change still shows in this window.
+    FRecentDocuments = Changed ? *Changed : AChange(FRecentDocuments);
+    if (Error)
         throw *Error;
 }
 

@@ -45,7 +45,14 @@ TSettingsWrite WriteSettings(const std::string& APath, std::span<const TSettings
         // last good one wrote it.
         try {
             const std::string Old = ReadFileIfExists(APath).value_or(std::string());
-            const std::string New = WriteIniString(Old, SettingsSection, Value.Key, Value.Value);
+            const std::optional<std::u16string> Written =
+                Value.Merge
+                    ? Value.Merge(
+                          TIniFile(DecodeText(Old)).ReadString(SettingsSection, Value.Key, u""))
+                    : Value.Value;
+            if (!Written)
+                continue;
+            const std::string New = WriteIniString(Old, SettingsSection, Value.Key, *Written);
             WriteFileAtomically(APath, New);
             Result.bConvertedToUtf8 = Result.bConvertedToUtf8 ||
                                       (DetectTextEncoding(Old) == TTextEncoding::teWindows1252 &&

@@ -5,6 +5,7 @@
 #include "words/language.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,11 +24,21 @@ using TSettingsRestoredEvent = std::function<void(const std::string& APath)>;
 // takes its default.
 TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored = {});
 
-// One key of section "MAIN" and the value to write for it.
+// The value to write for a key, made from the value the file holds for it
+// at the moment of writing (empty when it has none); nothing leaves the
+// key as it is.
+using TSettingsMerge = std::function<std::optional<std::u16string>(const std::u16string& ACurrent)>;
+
+// One key of section "MAIN" and the value to write for it: Value, or when
+// Merge is set, what Merge makes of the file's value. A key that several
+// running copies change a piece at a time (the recent documents) is merged,
+// so that a copy that read the file earlier does not write back its old
+// pieces over the others'.
 struct TSettingsValue
 {
     std::u16string_view Key;
     std::u16string Value;
+    TSettingsMerge Merge = {};
 };
 
 // How writing settings went.
