@@ -187,9 +187,12 @@ std::span<const TConfig::TKey> TConfig::Keys()
 
 void TConfig::Read()
 {
-    const TIniFile Ini =
-        ReadSettingsFile(FFileName.toStdString(), [this](const std::string& APath) {
-            FRestoredFile = QFile::decodeName(APath.c_str());
+    const TIniFile Ini = ReadSettingsFile(
+        FFileName.toStdString(),
+        [this](const std::string& APath) { FRestoredFile = QFile::decodeName(APath.c_str()); },
+        [this](const std::string&, const std::vector<std::u16string>& AKeys) {
+            for (const std::u16string& Key : AKeys)
+                FStrayKeys.append(QString::fromStdU16String(Key));
         });
     for (const TKey& Key : Keys()) {
         std::visit(
@@ -324,6 +327,15 @@ QString TConfig::ConvertedMessage() const
     return QStringLiteral("Il file delle impostazioni \"%1\" è stato convertito in UTF-8, perché "
                           "la sua codifica non poteva contenere le impostazioni scelte.")
         .arg(QFileInfo(FFileName).absoluteFilePath());
+}
+
+QString TConfig::StrayKeysMessage() const
+{
+    return QStringLiteral("Nel file delle impostazioni \"%1\" il testo di queste impostazioni "
+                          "non era UTF-8 valido come il resto del file, ed è stato letto come "
+                          "Windows-1252: %2. Controlla che i loro valori siano quelli voluti; "
+                          "scrivendole di nuovo il file torna tutto UTF-8.")
+        .arg(QFileInfo(FFileName).absoluteFilePath(), FStrayKeys.join(QStringLiteral(", ")));
 }
 
 // The file is read again for every key, so keys that another running copy

@@ -103,6 +103,12 @@ public:
     // The settings file when reading it found its last write, made in
     // place, cut short and put it right from its copy; empty otherwise.
     const QString& RestoredFile() const { return FRestoredFile; }
+    // The keys, as the file names them, whose values were read from lines
+    // in another encoding than the rest of the file, so guessed; empty when
+    // none was.
+    const QStringList& StrayKeys() const { return FStrayKeys; }
+    // What to tell the user of those.
+    QString StrayKeysMessage() const;
 
     // Writes the window's width, height and splitter position. Each key is
     // tried; EConfigWriteError follows once if any failed.
@@ -179,6 +185,7 @@ private:
 
     QString FFileName;
     QString FRestoredFile;
+    QStringList FStrayKeys;
     TColor FColorVowels;
     TColor FColorConsonants;
     TColor FColorExcess;

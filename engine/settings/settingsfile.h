@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The settings file in the settings folder.
 inline constexpr const char* SettingsFileName = "verbanto.ini";
@@ -19,10 +20,16 @@ std::string SettingsFilePath();
 // short and was put right from its copy before reading.
 using TSettingsRestoredEvent = std::function<void(const std::string& APath)>;
 
-// The settings file at APath as an INI document. Reading never fails: a file
-// that is missing or cannot be read is an empty document, so every key
-// takes its default.
-TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored = {});
+// Told of the keys whose value was read from a stray line of the settings
+// file (StrayKeys): another encoding in a file that is UTF-8 elsewhere.
+using TSettingsStrayKeysEvent =
+    std::function<void(const std::string& APath, const std::vector<std::u16string>& AKeys)>;
+
+// The settings file at APath as an INI document, read line by line
+// (DecodeLines). Reading never fails: a file that is missing or cannot be
+// read is an empty document, so every key takes its default.
+TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored = {},
+                          const TSettingsStrayKeysEvent& AOnStrayKeys = {});
 
 // The value to write for a key, made from the value the file holds for it
 // at the moment of writing (empty when it has none); nothing leaves the
