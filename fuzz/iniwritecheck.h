@@ -117,15 +117,15 @@ inline std::string Problem(std::string_view AInput)
     if (!Value || !Writable(*Section, *Key, *Value))
         return {};
     const std::string After = WriteIniString(AInput, *Section, *Key, *Value);
-    const std::u16string BeforeText = DecodeText(AInput);
-    const std::u16string AfterText = DecodeText(After);
+    const std::u16string BeforeText = DecodeLines(AInput);
+    const std::u16string AfterText = DecodeLines(After);
     const TIniFile BeforeIni(BeforeText);
     const TIniFile AfterIni(AfterText);
     if (AfterIni.ReadString(*Section, *Key, u"") != Value->substr(0, TIniFile::MaxValueLength))
         return "the value does not read back as written";
-    if (DetectTextEncoding(AInput) != DetectTextEncoding(After) &&
-        (DetectTextEncoding(AInput) != TTextEncoding::teWindows1252 ||
-         DetectTextEncoding(After) != TTextEncoding::teUtf8))
+    if (DetectLineEncoding(AInput) != DetectLineEncoding(After) &&
+        (DetectLineEncoding(AInput) != TTextEncoding::teWindows1252 ||
+         DetectLineEncoding(After) != TTextEncoding::teUtf8))
         return "the file changed its encoding";
     if (!OnlyOneLineChanged(BeforeText, AfterText))
         return "text outside the entry's line changed";
