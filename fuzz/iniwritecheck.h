@@ -123,9 +123,14 @@ inline std::string Problem(std::string_view AInput)
     const TIniFile AfterIni(AfterText);
     if (AfterIni.ReadString(*Section, *Key, u"") != Value->substr(0, TIniFile::MaxValueLength))
         return "the value does not read back as written";
-    if (DetectLineEncoding(AInput) != DetectLineEncoding(After) &&
-        (DetectLineEncoding(AInput) != TTextEncoding::teWindows1252 ||
-         DetectLineEncoding(After) != TTextEncoding::teUtf8))
+    // Windows-1252 becomes UTF-8 to hold a value; UTF-8 whose one line
+    // beyond ASCII was the entry's becomes Windows-1252, which reads its
+    // stray lines as it did. The text itself is checked below.
+    const TTextEncoding From = DetectLineEncoding(AInput);
+    const TTextEncoding To = DetectLineEncoding(After);
+    const auto IsPair = [&](TTextEncoding A, TTextEncoding B) { return From == A && To == B; };
+    if (From != To && !IsPair(TTextEncoding::teWindows1252, TTextEncoding::teUtf8) &&
+        !IsPair(TTextEncoding::teUtf8, TTextEncoding::teWindows1252))
         return "the file changed its encoding";
     if (!OnlyOneLineChanged(BeforeText, AfterText))
         return "text outside the entry's line changed";
