@@ -185,14 +185,27 @@ std::span<const TConfig::TKey> TConfig::Keys()
     return Table;
 }
 
+bool TConfig::IsKnownKey(std::u16string_view AKey)
+{
+    const QString Key = QString::fromRawData(reinterpret_cast<const QChar*>(AKey.data()),
+                                             static_cast<qsizetype>(AKey.size()));
+    return std::ranges::any_of(Keys(), [&](const TKey& AKnown) {
+        return Key.compare(QString::fromStdU16String(std::u16string(AKnown.Name)),
+                           Qt::CaseInsensitive) == 0;
+    });
+}
+
 void TConfig::Read()
 {
     const TIniFile Ini = ReadSettingsFile(
         FFileName.toStdString(),
         [this](const std::string& APath) { FRestoredFile = QFile::decodeName(APath.c_str()); },
         [this](const std::string&, const std::vector<std::u16string>& AKeys) {
+            // Only the keys read here matter, and only they are ever
+            // written back, which puts their lines right.
             for (const std::u16string& Key : AKeys)
-                FStrayKeys.append(QString::fromStdU16String(Key));
+                if (IsKnownKey(Key))
+                    FStrayKeys.append(QString::fromStdU16String(Key));
         });
     for (const TKey& Key : Keys()) {
         std::visit(
@@ -275,7 +288,8 @@ void TConfig::ChangeRecentDocuments(const TRecentChange& AChange)
         return EncodePathList(*Changed);
     };
     const std::optional<EConfigWriteError> Error = WriteKeys(Values);
-    // When the file could not be read, the change still shows in this window.
+    // When the file was busy or could not be read, the change still shows
+    // in this window.
     FRecentDocuments = Changed ? *Changed : AChange(FRecentDocuments);
     if (Error)
         throw *Error;

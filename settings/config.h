@@ -174,6 +174,8 @@ private:
     };
     // Every key, in the order they are read and, within a group, written.
     static std::span<const TKey> Keys();
+    // Whether AKey, in any case, is one of those.
+    static bool IsKnownKey(std::u16string_view AKey);
     void Read();
     // The keys of AGroup with the fields' values as the file holds them.
     std::vector<TSettingsValue> GroupValues(TKeyGroup AGroup) const;

@@ -394,13 +394,15 @@ TEST_F(ConfigTest, ABarePercentNamingAFileIsTakenAsWritten)
 // The file as the issue found it: UTF-8 but for one hand-edited byte.
 TEST_F(ConfigTest, AStrayByteCostsOnlyItsOwnKeyWhichIsNamed)
 {
-    WriteIni("[MAIN]\nWORDLIST=/parole-citt\xC3\xA0.txt\nCOLORVOWELS=12\xE8\nFONTSIZE=2\n");
+    WriteIni("[MAIN]\nWORDLIST=/parole-citt\xC3\xA0.txt\nColorVowels=12\xE8\nFONTSIZE=2\n"
+             "ALTRO=\xE8\n");
     const TConfig C(FileName);
     EXPECT_EQ(C.WordList(), QStringLiteral("/parole-citt\u00E0.txt"));
     EXPECT_EQ(C.FontSize(), 2);
     EXPECT_EQ(C.ColorVowels(), 0x00008080);
-    EXPECT_EQ(C.StrayKeys(), QStringList{QStringLiteral("COLORVOWELS")});
-    EXPECT_TRUE(C.StrayKeysMessage().contains(QStringLiteral("COLORVOWELS")));
+    // A key the program does not read is no concern of it.
+    EXPECT_EQ(C.StrayKeys(), QStringList{QStringLiteral("ColorVowels")});
+    EXPECT_TRUE(C.StrayKeysMessage().contains(QStringLiteral("ColorVowels")));
     EXPECT_TRUE(TConfig(FileName).StrayKeys() == C.StrayKeys()) << "reading changes nothing";
     WriteIni("[MAIN]\nWORDLIST=/citt\xE0.txt\nCOLORVOWELS=12\n");
     EXPECT_TRUE(TConfig(FileName).StrayKeys().isEmpty()) << "Windows-1252 throughout";
