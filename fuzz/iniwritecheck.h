@@ -117,15 +117,20 @@ inline std::string Problem(std::string_view AInput)
     if (!Value || !Writable(*Section, *Key, *Value))
         return {};
     const std::string After = WriteIniString(AInput, *Section, *Key, *Value);
-    const std::u16string BeforeText = DecodeText(AInput);
-    const std::u16string AfterText = DecodeText(After);
+    const std::u16string BeforeText = DecodeLines(AInput);
+    const std::u16string AfterText = DecodeLines(After);
     const TIniFile BeforeIni(BeforeText);
     const TIniFile AfterIni(AfterText);
     if (AfterIni.ReadString(*Section, *Key, u"") != Value->substr(0, TIniFile::MaxValueLength))
         return "the value does not read back as written";
-    if (DetectTextEncoding(AInput) != DetectTextEncoding(After) &&
-        (DetectTextEncoding(AInput) != TTextEncoding::teWindows1252 ||
-         DetectTextEncoding(After) != TTextEncoding::teUtf8))
+    // Windows-1252 becomes UTF-8 to hold a value; UTF-8 whose one line
+    // beyond ASCII was the entry's becomes Windows-1252, which reads its
+    // stray lines as it did. The text itself is checked below.
+    const TTextEncoding From = DetectLineEncoding(AInput);
+    const TTextEncoding To = DetectLineEncoding(After);
+    const auto IsPair = [&](TTextEncoding A, TTextEncoding B) { return From == A && To == B; };
+    if (From != To && !IsPair(TTextEncoding::teWindows1252, TTextEncoding::teUtf8) &&
+        !IsPair(TTextEncoding::teUtf8, TTextEncoding::teWindows1252))
         return "the file changed its encoding";
     if (!OnlyOneLineChanged(BeforeText, AfterText))
         return "text outside the entry's line changed";

@@ -51,12 +51,12 @@ inline std::string Problem(const std::string& APath, std::string_view ABytes)
         return "the word list has blanks around it";
     const TLanguage Language = LanguageSetting(Settings);
     const TIniFile WordListAgain(
-        DecodeText(WriteIniString(ABytes, SettingsSection, WordListKey, WordList)));
+        DecodeLines(WriteIniString(ABytes, SettingsSection, WordListKey, WordList)));
     if (WordListSetting(WordListAgain) != WordList ||
         !OthersKept(Settings, WordListAgain, WordListKey))
         return "writing back the word list changed the settings";
     const TIniFile LanguageAgain(
-        DecodeText(WriteIniString(ABytes, SettingsSection, LanguageKey, LanguageText(Language))));
+        DecodeLines(WriteIniString(ABytes, SettingsSection, LanguageKey, LanguageText(Language))));
     if (LanguageSetting(LanguageAgain) != Language ||
         !OthersKept(Settings, LanguageAgain, LanguageKey))
         return "writing back the language changed the settings";

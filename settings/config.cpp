@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config.h"
 
+#include "filename.h"
 #include "files/fileerror.h"
 #include "files/filelock.h"
 #include "files/inifile.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QUrl>
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
@@ -124,20 +123,28 @@ constexpr char16_t PathSeparator = u'|';
 std::u16string EncodePathList(const QStringList& APaths)
 {
     QStringList Encoded;
-    for (const QString& Path : APaths)
-        Encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(Path, "/")));
+    for (const QString& Path : APaths) {
+        const std::string Bytes = FileNameBytes(Path);
+        Encoded.append(QString::fromLatin1(
+            QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())).toPercentEncoding("/")));
+    }
     return Encoded.join(QChar(PathSeparator)).toStdU16String();
 }
 
+// An item that an older release or a hand edit left with a bare '%' is
+// taken as written when that names an existing file and its decoding does
+// not; otherwise the decoding, which is what this program writes.
 QStringList DecodePathList(std::u16string_view AValue)
 {
     QStringList Paths;
     const QString Value = QString::fromRawData(reinterpret_cast<const QChar*>(AValue.data()),
                                                static_cast<qsizetype>(AValue.size()));
-    // A byte order mark at a path's start is part of its name.
-    for (const QString& Item : Value.split(QChar(PathSeparator), Qt::SkipEmptyParts))
-        Paths.append(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
-                         .decode(QByteArray::fromPercentEncoding(Item.toUtf8())));
+    for (const QString& Item : Value.split(QChar(PathSeparator), Qt::SkipEmptyParts)) {
+        const QByteArray Decoded = QByteArray::fromPercentEncoding(Item.toUtf8());
+        const QString Path = FileNameText(Decoded.toStdString());
+        const bool bRaw = Path != Item && !FileNameExists(Path) && FileNameExists(Item);
+        Paths.append(bRaw ? Item : Path);
+    }
     return Paths;
 }
 
@@ -178,11 +185,27 @@ std::span<const TConfig::TKey> TConfig::Keys()
     return Table;
 }
 
+bool TConfig::IsKnownKey(std::u16string_view AKey)
+{
+    const QString Key = QString::fromRawData(reinterpret_cast<const QChar*>(AKey.data()),
+                                             static_cast<qsizetype>(AKey.size()));
+    return std::ranges::any_of(Keys(), [&](const TKey& AKnown) {
+        return Key.compare(QString::fromStdU16String(std::u16string(AKnown.Name)),
+                           Qt::CaseInsensitive) == 0;
+    });
+}
+
 void TConfig::Read()
 {
-    const TIniFile Ini =
-        ReadSettingsFile(FFileName.toStdString(), [this](const std::string& APath) {
-            FRestoredFile = QFile::decodeName(APath.c_str());
+    const TIniFile Ini = ReadSettingsFile(
+        FFileName.toStdString(),
+        [this](const std::string& APath) { FRestoredFile = QFile::decodeName(APath.c_str()); },
+        [this](const std::string&, const std::vector<std::u16string>& AKeys) {
+            // Only the keys read here matter, and only they are ever
+            // written back, which puts their lines right.
+            for (const std::u16string& Key : AKeys)
+                if (IsKnownKey(Key))
+                    FStrayKeys.append(QString::fromStdU16String(Key));
         });
     for (const TKey& Key : Keys()) {
         std::visit(
@@ -253,10 +276,22 @@ void TConfig::SaveWordPanel()
         throw *Error;
 }
 
-void TConfig::StoreRecentDocuments(const QStringList& ADocuments)
+void TConfig::ChangeRecentDocuments(const TRecentChange& AChange)
 {
-    FRecentDocuments = ADocuments;
-    if (const std::optional<EConfigWriteError> Error = WriteKeys(GroupValues(TKeyGroup::kgRecent)))
+    std::optional<QStringList> Changed;
+    std::vector<TSettingsValue> Values = GroupValues(TKeyGroup::kgRecent);
+    Values.front().Merge = [&](const std::u16string& ACurrent) -> std::optional<std::u16string> {
+        const QStringList Stored = DecodePathList(ACurrent);
+        Changed = AChange(Stored);
+        if (*Changed == Stored)
+            return std::nullopt;
+        return EncodePathList(*Changed);
+    };
+    const std::optional<EConfigWriteError> Error = WriteKeys(Values);
+    // When the file was busy or could not be read, the change still shows
+    // in this window.
+    FRecentDocuments = Changed ? *Changed : AChange(FRecentDocuments);
+    if (Error)
         throw *Error;
 }
 
@@ -306,6 +341,15 @@ QString TConfig::ConvertedMessage() const
     return QStringLiteral("Il file delle impostazioni \"%1\" è stato convertito in UTF-8, perché "
                           "la sua codifica non poteva contenere le impostazioni scelte.")
         .arg(QFileInfo(FFileName).absoluteFilePath());
+}
+
+QString TConfig::StrayKeysMessage() const
+{
+    return QStringLiteral("Nel file delle impostazioni \"%1\" il testo di queste impostazioni "
+                          "non era UTF-8 valido come il resto del file, ed è stato letto come "
+                          "Windows-1252: %2. Controlla che i loro valori siano quelli voluti; "
+                          "scrivendole di nuovo il file torna tutto UTF-8.")
+        .arg(QFileInfo(FFileName).absoluteFilePath(), FStrayKeys.join(QStringLiteral(", ")));
 }
 
 // The file is read again for every key, so keys that another running copy

@@ -103,14 +103,26 @@ public:
     // The settings file when reading it found its last write, made in
     // place, cut short and put it right from its copy; empty otherwise.
     const QString& RestoredFile() const { return FRestoredFile; }
+    // The keys, as the file names them, whose values were read from lines
+    // in another encoding than the rest of the file, so guessed; empty when
+    // none was.
+    const QStringList& StrayKeys() const { return FStrayKeys; }
+    // What to tell the user of those.
+    QString StrayKeysMessage() const;
 
     // Writes the window's width, height and splitter position. Each key is
     // tried; EConfigWriteError follows once if any failed.
     void SaveForm();
     // Writes whether the word panel is shown and its width, in the same way.
     void SaveWordPanel();
-    // Takes and writes the list of recent documents, in the same way.
-    void StoreRecentDocuments(const QStringList& ADocuments);
+    // Makes the list of recent documents from the one the file holds now.
+    using TRecentChange = std::function<QStringList(const QStringList& AStored)>;
+    // Changes the list of recent documents as the file holds it at this
+    // moment, under the file's lock, and writes it when it changed: what
+    // another running copy stored since this one read the file is kept. The
+    // list AChange makes becomes this one's; EConfigWriteError follows when
+    // it was not written.
+    void ChangeRecentDocuments(const TRecentChange& AChange);
     // Takes the values confirmed in the options dialog, writes the five
     // option keys, the word list's (unless no list was named before or now),
     // the language's (unless Italian was chosen before and now) and each tab
@@ -162,6 +174,8 @@ private:
     };
     // Every key, in the order they are read and, within a group, written.
     static std::span<const TKey> Keys();
+    // Whether AKey, in any case, is one of those.
+    static bool IsKnownKey(std::u16string_view AKey);
     void Read();
     // The keys of AGroup with the fields' values as the file holds them.
     std::vector<TSettingsValue> GroupValues(TKeyGroup AGroup) const;
@@ -173,6 +187,7 @@ private:
 
     QString FFileName;
     QString FRestoredFile;
+    QStringList FStrayKeys;
     TColor FColorVowels;
     TColor FColorConsonants;
     TColor FColorExcess;
@@ -199,10 +214,11 @@ TConfig& Config();
 // decimal digits, or hexadecimal after "0x", "0X" or "$". Nothing otherwise.
 std::optional<int32_t> ParseConfigInteger(const QString& AText);
 
-// A list of paths as one value of the settings file: each path's UTF-8
-// bytes percent-encoded but for letters, digits, "-._~/", and the paths
-// joined by '|'. The value is plain ASCII with no blanks at its ends, so
-// any path (anything but NUL) reads back as it was written.
+// A list of paths as one value of the settings file: each path's bytes
+// (FileNameBytes: UTF-8, or the name's very bytes where they are not)
+// percent-encoded but for letters, digits, "-._~/", and the paths joined by
+// '|'. The value is plain ASCII with no blanks at its ends, so any path
+// (anything but NUL) reads back as it was written.
 std::u16string EncodePathList(const QStringList& APaths);
 // The paths of such a value; empty items are skipped.
 QStringList DecodePathList(std::u16string_view AValue);

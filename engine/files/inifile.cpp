@@ -151,9 +151,10 @@ std::string FromUnits(std::u16string_view AUnits, TTextEncoding AEncoding)
     return Bytes;
 }
 
+// Decodes one line, a stray line as such.
 std::u16string DecodeUnits(std::u16string_view AUnits, TTextEncoding AEncoding)
 {
-    return DecodeTextAs(FromUnits(AUnits, AEncoding), AEncoding);
+    return DecodeLineAs(FromUnits(AUnits, AEncoding), AEncoding);
 }
 
 std::u16string EncodeUnits(std::u16string_view AText, TTextEncoding AEncoding)
@@ -260,16 +261,42 @@ std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection
                            std::u16string_view AKey, std::u16string_view AValue)
 {
     const std::u16string Value = AsWritten(AValue);
-    const TTextEncoding Encoding = DetectTextEncoding(ABytes);
+    const TTextEncoding Encoding = DetectLineEncoding(ABytes);
     if (Encoding != TTextEncoding::teWindows1252)
         return WriteInEncoding(ABytes, Encoding, ASection, AKey, Value);
     if (CanEncodeTextAs(std::u16string(ASection) + std::u16string(AKey) + Value, Encoding)) {
         std::string Result = WriteInEncoding(ABytes, Encoding, ASection, AKey, Value);
         // Replacing the only bytes that were not UTF-8 can leave a file that
         // reads as UTF-8, and then its other bytes as other letters.
-        if (DetectTextEncoding(Result) == Encoding)
+        if (DetectLineEncoding(Result) == Encoding)
             return Result;
     }
-    return WriteInEncoding(Utf16ToUtf8(DecodeText(ABytes)), TTextEncoding::teUtf8, ASection, AKey,
+    return WriteInEncoding(Utf16ToUtf8(DecodeLines(ABytes)), TTextEncoding::teUtf8, ASection, AKey,
                            Value);
+}
+
+std::vector<std::u16string> StrayKeys(std::string_view ABytes, std::u16string_view ASection)
+{
+    const TTextEncoding Encoding = DetectLineEncoding(ABytes);
+    const std::u16string Units = ToUnits(ABytes.substr(ByteOrderMark(Encoding).size()), Encoding);
+    const std::u16string Section = FoldCase(ASection);
+    // The keys whose entry the reader takes already passed.
+    std::vector<std::u16string> Seen;
+    std::vector<std::u16string> Stray;
+    bool InSection = false;
+    for (const TLineSpan& Span : SplitLines(Units)) {
+        const std::string Bytes = FromUnits(
+            std::u16string_view(Units).substr(Span.Begin, Span.End - Span.Begin), Encoding);
+        const std::u16string Text = DecodeLineAs(Bytes, Encoding);
+        const TIniLine Line = ParseLine(Text);
+        if (Line.Kind == TIniLineKind::lkSection)
+            InSection = FoldCase(Line.Name) == Section;
+        if (Line.Kind != TIniLineKind::lkEntry || !InSection ||
+            std::ranges::find(Seen, FoldCase(Line.Name)) != Seen.end())
+            continue;
+        Seen.push_back(FoldCase(Line.Name));
+        if (IsStrayLine(Bytes, Encoding))
+            Stray.emplace_back(Line.Name);
+    }
+    return Stray;
 }

@@ -43,8 +43,16 @@ private:
 // encoding. AKey and AValue are written as they stand, on one line; only a
 // value with blanks at an end, or with quotes at both, is put in quotes, so
 // that the reader gives it back as it was.
+// A file whose lines are read one by one in its encoding (DetectLineEncoding)
+// keeps its stray lines as they are unless one is the entry's, which is then
+// written in the file's encoding.
 // A file in Windows-1252 that cannot hold the entry, or that would no longer
 // read as Windows-1252 with it, is converted to UTF-8 first, so that no
 // value is changed on the way: every character is kept, the bytes are not.
 std::string WriteIniString(std::string_view ABytes, std::u16string_view ASection,
                            std::u16string_view AKey, std::u16string_view AValue);
+
+// The keys of section ASection, as written, whose value the reader takes
+// from a stray line of the file ABytes (IsStrayLine): their values are
+// guessed to be Windows-1252 and may not be what was meant.
+std::vector<std::u16string> StrayKeys(std::string_view ABytes, std::u16string_view ASection);

@@ -155,3 +155,74 @@ bool CanEncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding)
         return true;
     return Utf8ToUtf16(Utf16ToUtf8(AText)) == std::u16string(AText);
 }
+
+namespace {
+
+constexpr std::string_view LineBreakBytes = "\r\n";
+
+// Calls AOnLine with each line of a byte-wide text and the line break that
+// follows it, if any.
+template <typename TOnLine> void ForEachLine(std::string_view ABytes, TOnLine AOnLine)
+{
+    for (std::size_t Start = 0; Start <= ABytes.size();) {
+        const std::size_t End =
+            std::min(ABytes.find_first_of(LineBreakBytes, Start), ABytes.size());
+        const std::size_t Next =
+            std::min(End + (ABytes.substr(End).starts_with("\r\n") ? 2 : 1), ABytes.size());
+        AOnLine(ABytes.substr(Start, End - Start), ABytes.substr(End, Next - End));
+        if (End == ABytes.size())
+            return;
+        Start = Next;
+    }
+}
+
+bool IsAscii(std::string_view ABytes)
+{
+    return std::all_of(ABytes.begin(), ABytes.end(),
+                       [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+bool IsUtf8(TTextEncoding AEncoding)
+{
+    return AEncoding == TTextEncoding::teUtf8 || AEncoding == TTextEncoding::teUtf8Marked;
+}
+
+} // namespace
+
+TTextEncoding DetectLineEncoding(std::string_view ABytes)
+{
+    const TTextEncoding Whole = DetectTextEncoding(ABytes);
+    if (Whole != TTextEncoding::teWindows1252)
+        return Whole;
+    bool bUtf8BeyondAscii = false;
+    ForEachLine(ABytes, [&](std::string_view ALine, std::string_view) {
+        bUtf8BeyondAscii = bUtf8BeyondAscii || (!IsAscii(ALine) && Utf8ToUtf16(ALine));
+    });
+    return bUtf8BeyondAscii ? TTextEncoding::teUtf8 : TTextEncoding::teWindows1252;
+}
+
+bool IsStrayLine(std::string_view ALine, TTextEncoding AEncoding)
+{
+    return IsUtf8(AEncoding) && !Utf8ToUtf16(ALine);
+}
+
+std::u16string DecodeLineAs(std::string_view ALine, TTextEncoding AEncoding)
+{
+    return DecodeTextAs(ALine,
+                        IsStrayLine(ALine, AEncoding) ? TTextEncoding::teWindows1252 : AEncoding);
+}
+
+std::u16string DecodeLines(std::string_view ABytes)
+{
+    const TTextEncoding Encoding = DetectLineEncoding(ABytes);
+    const std::string_view Body = ABytes.substr(ByteOrderMark(Encoding).size());
+    if (!IsUtf8(Encoding))
+        return DecodeTextAs(Body, Encoding);
+    std::u16string Text;
+    Text.reserve(Body.size());
+    ForEachLine(Body, [&](std::string_view ALine, std::string_view ABreak) {
+        Text += DecodeLineAs(ALine, Encoding);
+        Text.append(ABreak.begin(), ABreak.end());
+    });
+    return Text;
+}

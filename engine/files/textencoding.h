@@ -32,3 +32,19 @@ std::u16string DecodeTextAs(std::string_view ABytes, TTextEncoding AEncoding);
 std::string EncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding);
 // Whether EncodeTextAs writes every character of AText as itself.
 bool CanEncodeTextAs(std::u16string_view AText, TTextEncoding AEncoding);
+
+// Settings files are read line by line, so that a line that a hand edit
+// left in another encoding changes nothing but itself. A file with a mark
+// is in the mark's encoding. One without is UTF-8 when it is UTF-8
+// throughout or has a line of UTF-8 beyond ASCII; otherwise it is the
+// Windows-1252 that older releases wrote. In a UTF-8 file, with or without
+// the mark, a line that is not valid UTF-8 is a stray line, read on its own
+// as Windows-1252.
+TTextEncoding DetectLineEncoding(std::string_view ABytes);
+// Whether ALine, one line of a file in AEncoding without its line break, is
+// a stray line of it.
+bool IsStrayLine(std::string_view ALine, TTextEncoding AEncoding);
+// Decodes such a line.
+std::u16string DecodeLineAs(std::string_view ALine, TTextEncoding AEncoding);
+// Decodes a whole settings file so, the mark dropped.
+std::u16string DecodeLines(std::string_view ABytes);

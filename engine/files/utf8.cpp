@@ -153,7 +153,10 @@ std::u16string Utf8ToUtf16Replacing(std::string_view AText)
     return Out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view AText)
+namespace {
+
+// AOnLone(C, Out) writes an unpaired surrogate C.
+template <typename TOnLone> std::string EncodeUtf8(std::u16string_view AText, TOnLone AOnLone)
 {
     std::string Out;
     Out.reserve(AText.size());
@@ -163,10 +166,55 @@ std::string Utf16ToUtf8(std::u16string_view AText)
             AppendUtf8(0x10000 + ((C - 0xD800) << 10) + (AText[I + 1] - 0xDC00), Out);
             ++I;
         } else if (IsHighSurrogate(C) || IsLowSurrogate(C)) {
-            AppendUtf8(Replacement, Out);
+            AOnLone(C, Out);
         } else {
             AppendUtf8(C, Out);
         }
     }
     return Out;
+}
+
+// The lone surrogates that stand for the bytes of a file name that are not
+// UTF-8; a byte below 0x80 is always a character of its own.
+constexpr char16_t EscapedByteBase = 0xDC00;
+
+bool IsEscapedByte(char16_t C)
+{
+    return C >= EscapedByteBase + 0x80 && C <= EscapedByteBase + 0xFF;
+}
+
+} // namespace
+
+std::string Utf16ToUtf8(std::u16string_view AText)
+{
+    return EncodeUtf8(AText, [](char16_t, std::string& Out) { AppendUtf8(Replacement, Out); });
+}
+
+std::u16string FileNameToUtf16(std::string_view ABytes)
+{
+    std::u16string Out;
+    Out.reserve(ABytes.size());
+    for (std::size_t I = 0; I < ABytes.size();) {
+        const TDecoded Decoded = DecodeOne(ABytes.substr(I));
+        if (Decoded.CodePoint) {
+            char16_t Units[2];
+            Out.append(Units, PutUtf16(*Decoded.CodePoint, Units));
+            I += Decoded.Length;
+        } else {
+            Out.push_back(
+                static_cast<char16_t>(EscapedByteBase + static_cast<unsigned char>(ABytes[I])));
+            ++I;
+        }
+    }
+    return Out;
+}
+
+std::string FileNameFromUtf16(std::u16string_view AText)
+{
+    return EncodeUtf8(AText, [](char16_t C, std::string& Out) {
+        if (IsEscapedByte(C))
+            Out.push_back(static_cast<char>(C - EscapedByteBase));
+        else
+            AppendUtf8(Replacement, Out);
+    });
 }

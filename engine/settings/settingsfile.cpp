@@ -18,12 +18,18 @@ std::string SettingsFilePath()
     return Folder.empty() ? Folder : Folder + '/' + SettingsFileName;
 }
 
-TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored)
+TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored,
+                          const TSettingsStrayKeysEvent& AOnStrayKeys)
 {
     try {
         if (RestoreInterruptedSave(APath) && AOnRestored)
             AOnRestored(APath);
-        return TIniFile(DecodeText(ReadFileIfExists(APath).value_or(std::string())));
+        const std::string Bytes = ReadFileIfExists(APath).value_or(std::string());
+        if (AOnStrayKeys)
+            if (const std::vector<std::u16string> Keys = StrayKeys(Bytes, SettingsSection);
+                !Keys.empty())
+                AOnStrayKeys(APath, Keys);
+        return TIniFile(DecodeLines(Bytes));
     } catch (const EFileError&) {
         return TIniFile(u"");
     }
@@ -45,11 +51,18 @@ TSettingsWrite WriteSettings(const std::string& APath, std::span<const TSettings
         // last good one wrote it.
         try {
             const std::string Old = ReadFileIfExists(APath).value_or(std::string());
-            const std::string New = WriteIniString(Old, SettingsSection, Value.Key, Value.Value);
+            const std::optional<std::u16string> Written =
+                Value.Merge
+                    ? Value.Merge(
+                          TIniFile(DecodeLines(Old)).ReadString(SettingsSection, Value.Key, u""))
+                    : Value.Value;
+            if (!Written)
+                continue;
+            const std::string New = WriteIniString(Old, SettingsSection, Value.Key, *Written);
             WriteFileAtomically(APath, New);
             Result.bConvertedToUtf8 = Result.bConvertedToUtf8 ||
-                                      (DetectTextEncoding(Old) == TTextEncoding::teWindows1252 &&
-                                       DetectTextEncoding(New) != TTextEncoding::teWindows1252);
+                                      (DetectLineEncoding(Old) == TTextEncoding::teWindows1252 &&
+                                       DetectLineEncoding(New) != TTextEncoding::teWindows1252);
         } catch (const EFileError&) {
             Result.bAllWritten = false;
         }

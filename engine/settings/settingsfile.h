@@ -5,9 +5,11 @@
 #include "words/language.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The settings file in the settings folder.
 inline constexpr const char* SettingsFileName = "verbanto.ini";
@@ -18,16 +20,32 @@ std::string SettingsFilePath();
 // short and was put right from its copy before reading.
 using TSettingsRestoredEvent = std::function<void(const std::string& APath)>;
 
-// The settings file at APath as an INI document. Reading never fails: a file
-// that is missing or cannot be read is an empty document, so every key
-// takes its default.
-TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored = {});
+// Told of the keys whose value was read from a stray line of the settings
+// file (StrayKeys): another encoding in a file that is UTF-8 elsewhere.
+using TSettingsStrayKeysEvent =
+    std::function<void(const std::string& APath, const std::vector<std::u16string>& AKeys)>;
 
-// One key of section "MAIN" and the value to write for it.
+// The settings file at APath as an INI document, read line by line
+// (DecodeLines). Reading never fails: a file that is missing or cannot be
+// read is an empty document, so every key takes its default.
+TIniFile ReadSettingsFile(const std::string& APath, const TSettingsRestoredEvent& AOnRestored = {},
+                          const TSettingsStrayKeysEvent& AOnStrayKeys = {});
+
+// The value to write for a key, made from the value the file holds for it
+// at the moment of writing (empty when it has none); nothing leaves the
+// key as it is.
+using TSettingsMerge = std::function<std::optional<std::u16string>(const std::u16string& ACurrent)>;
+
+// One key of section "MAIN" and the value to write for it: Value, or when
+// Merge is set, what Merge makes of the file's value. A key that several
+// running copies change a piece at a time (the recent documents) is merged,
+// so that a copy that read the file earlier does not write back its old
+// pieces over the others'.
 struct TSettingsValue
 {
     std::u16string_view Key;
     std::u16string Value;
+    TSettingsMerge Merge = {};
 };
 
 // How writing settings went.

@@ -125,7 +125,7 @@ TEST_P(WriteIniStringTest, ChangesOneLineAndReadsBack)
     const TWriteCase& Case = GetParam();
     const std::string After = WriteIniString(Case.Before, Case.Section, Case.Key, Case.Value);
     EXPECT_EQ(After, Case.After);
-    EXPECT_EQ(TIniFile(DecodeText(After)).ReadString(Case.Section, Case.Key, Default), Case.Value);
+    EXPECT_EQ(TIniFile(DecodeLines(After)).ReadString(Case.Section, Case.Key, Default), Case.Value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,31 +153,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, WriteIniStringTest,
-    testing::Values(TWriteCase{"Utf8NamesIgnoreCase", "[Citt\xC3\xA0]\nPerch\xC3\xA9=no\n",
-                               u"CITT\u00C0", u"PERCH\u00C9", u"s\u00EC",
-                               "[Citt\xC3\xA0]\nPerch\xC3\xA9=s\xC3\xAC\n"},
-                    TWriteCase{"Windows1252", "[Citt\xE0]\nK=a\n", u"citt\u00E0", u"K",
-                               u"\u20AC\u00E8", "[Citt\xE0]\nK=\x80\xE8\n"},
-                    // Every character kept, none as "?": the file becomes UTF-8.
-                    TWriteCase{"Windows1252CannotHoldTheValue", "; perch\xE8\n[S]\nK=a\n", u"S",
-                               u"K", u"/home/\u0142ucja/s\u0142owa.txt",
-                               "; perch\xC3\xA8\n[S]\nK=/home/\xC5\x82ucja/s\xC5\x82owa.txt\n"},
-                    TWriteCase{"Windows1252CannotHoldTheSection", "[S]\nK=\xE8\n", u"\u4E2D", u"K",
-                               u"v", "[S]\nK=\xC3\xA8\n[\xE4\xB8\xAD]\nK=v\n"},
-                    // Without its one byte that is not UTF-8, "\xC3\xA8" would read as
-                    // one letter instead of two.
-                    TWriteCase{"Windows1252ThatWouldReadAsUtf8", "; \xC3\xA8\n[S]\nK=\xE8\n", u"S",
-                               u"K", u"a", "; \xC3\x83\xC2\xA8\n[S]\nK=a\n"},
-                    TWriteCase{"DamagedUtf8AfterTheMarkKeptOnOtherLines",
-                               "\xEF\xBB\xBF; \xE8\n[S]\nK=1\n", u"S", u"K", u"2",
-                               "\xEF\xBB\xBF; \xE8\n[S]\nK=2\n"},
-                    TWriteCase{"Utf16Le", Utf16Le(u"; \U0001F600\r\n[S]\r\nK=1\r\n"), u"S", u"K",
-                               u"\u4E2D", Utf16Le(u"; \U0001F600\r\n[S]\r\nK=\u4E2D\r\n")},
-                    TWriteCase{"Utf16LeNewSection", Utf16Le(u"[T]"), u"S", u"K", u"v",
-                               Utf16Le(u"[T]\n[S]\nK=v\n")},
-                    // The stray byte is no text; kept, it would shift every unit after it.
-                    TWriteCase{"Utf16LeOddByteDropped", Utf16Le(u"[S]\nK=1\n") + "x", u"S", u"K",
-                               u"2", Utf16Le(u"[S]\nK=2\n")}),
+    testing::Values(
+        TWriteCase{"Utf8NamesIgnoreCase", "[Citt\xC3\xA0]\nPerch\xC3\xA9=no\n", u"CITT\u00C0",
+                   u"PERCH\u00C9", u"s\u00EC", "[Citt\xC3\xA0]\nPerch\xC3\xA9=s\xC3\xAC\n"},
+        TWriteCase{"Windows1252", "[Citt\xE0]\nK=a\n", u"citt\u00E0", u"K", u"\u20AC\u00E8",
+                   "[Citt\xE0]\nK=\x80\xE8\n"},
+        // Every character kept, none as "?": the file becomes UTF-8.
+        TWriteCase{"Windows1252CannotHoldTheValue", "; perch\xE8\n[S]\nK=a\n", u"S", u"K",
+                   u"/home/\u0142ucja/s\u0142owa.txt",
+                   "; perch\xC3\xA8\n[S]\nK=/home/\xC5\x82ucja/s\xC5\x82owa.txt\n"},
+        TWriteCase{"Windows1252CannotHoldTheSection", "[S]\nK=\xE8\n", u"\u4E2D", u"K", u"v",
+                   "[S]\nK=\xC3\xA8\n[\xE4\xB8\xAD]\nK=v\n"},
+        // Written as Windows-1252, "\u00C3\u00A8" would read as UTF-8, one
+        // letter instead of two, and the file's other lines as strays.
+        TWriteCase{"Windows1252ThatWouldReadAsUtf8", "; \xE8\n[S]\nK=1\n", u"S", u"K",
+                   u"\u00C3\u00A8", "; \xC3\xA8\n[S]\nK=\xC3\x83\xC2\xA8\n"},
+        // A line of UTF-8 beyond ASCII makes the file UTF-8; a line that is
+        // not UTF-8 is a hand edit of its own, kept byte for byte...
+        TWriteCase{"Utf8StrayLineKept", "; \xC3\xA8\n[S]\nC=12\xE8\nK=\xE8\n", u"S", u"K", u"a",
+                   "; \xC3\xA8\n[S]\nC=12\xE8\nK=a\n"},
+        TWriteCase{"Utf8StrayLineKeptByANewKey", "[S]\nW=citt\xC3\xA0\nC=12\xE8\n", u"S", u"K",
+                   u"\u00E8", "[S]\nW=citt\xC3\xA0\nC=12\xE8\nK=\xC3\xA8\n"},
+        // ...until its own key is written, in UTF-8.
+        TWriteCase{"Utf8StrayLineRewritten", "[S]\nW=citt\xC3\xA0\nC\xE8=12\xE8\n", u"S",
+                   u"C\u00E8", u"\u00E8", "[S]\nW=citt\xC3\xA0\nC\xC3\xA8=\xC3\xA8\n"},
+        TWriteCase{"DamagedUtf8AfterTheMarkKeptOnOtherLines", "\xEF\xBB\xBF; \xE8\n[S]\nK=1\n",
+                   u"S", u"K", u"2", "\xEF\xBB\xBF; \xE8\n[S]\nK=2\n"},
+        TWriteCase{"Utf16Le", Utf16Le(u"; \U0001F600\r\n[S]\r\nK=1\r\n"), u"S", u"K", u"\u4E2D",
+                   Utf16Le(u"; \U0001F600\r\n[S]\r\nK=\u4E2D\r\n")},
+        TWriteCase{"Utf16LeNewSection", Utf16Le(u"[T]"), u"S", u"K", u"v",
+                   Utf16Le(u"[T]\n[S]\nK=v\n")},
+        // The stray byte is no text; kept, it would shift every unit after it.
+        TWriteCase{"Utf16LeOddByteDropped", Utf16Le(u"[S]\nK=1\n") + "x", u"S", u"K", u"2",
+                   Utf16Le(u"[S]\nK=2\n")}),
     CaseName);
 
 struct TSectionCase
@@ -252,5 +260,42 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ValueLengthTest,
                                          TLengthCase{"JustOver", 2048, 2047},
                                          TLengthCase{"Long", 3000, 2047}),
                          CaseName);
+
+} // namespace
+
+namespace {
+
+struct TStrayCase
+{
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::u16string> Expected;
+
+    friend void PrintTo(const TStrayCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class StrayKeysTest : public testing::TestWithParam<TStrayCase>
+{
+};
+
+TEST_P(StrayKeysTest, NamesTheKeysReadFromAStrayLine)
+{
+    EXPECT_EQ(StrayKeys(GetParam().Bytes, u"S"), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StrayKeysTest,
+    testing::Values(
+        TStrayCase{"CleanUtf8", "[S]\nW=citt\xC3\xA0\n", {}},
+        TStrayCase{"Windows1252Throughout", "[S]\nW=citt\xE0\n", {}},
+        TStrayCase{"StrayValue", "[S]\nW=citt\xC3\xA0\n Colore = 12\xE8\r\nK=1\n", {u"Colore"}},
+        // The entry the reader takes counts, not one it passes over.
+        TStrayCase{"StrayDuplicateUnread", "[S]\nK=\xC3\xA0\nK=\xE8\n", {}},
+        TStrayCase{"StrayFirstOfTwo", "[S]\nK=\xE8\nk=\xC3\xA0\n", {u"K"}},
+        TStrayCase{"OtherSectionAndCommentsNotNamed",
+                   "; \xE8\n[T]\nK=\xE8\n[S]\nA=\xC3\xA0\n;B=\xE8\n",
+                   {}},
+        TStrayCase{"AfterTheMark", "\xEF\xBB\xBF[S]\nK=\xE8\n", {u"K"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

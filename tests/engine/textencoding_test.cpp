@@ -125,3 +125,47 @@ TEST(EncodeTextAsTest, Windows1252HasNoRoomForTheRest)
 }
 
 } // namespace
+
+namespace {
+
+struct TLinesCase
+{
+    const char* Name;
+    std::string Bytes;
+    TTextEncoding Encoding;
+    std::u16string Expected;
+
+    friend void PrintTo(const TLinesCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class DecodeLinesTest : public testing::TestWithParam<TLinesCase>
+{
+};
+
+TEST_P(DecodeLinesTest, ReadsEachLineInTheFilesEncodingOrAsAStray)
+{
+    EXPECT_EQ(DetectLineEncoding(GetParam().Bytes), GetParam().Encoding);
+    EXPECT_EQ(DecodeLines(GetParam().Bytes), GetParam().Expected);
+}
+
+using enum TTextEncoding;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DecodeLinesTest,
+    testing::Values(
+        TLinesCase{"Empty", "", teUtf8, u""},
+        TLinesCase{"Utf8Throughout", "a=citt\xC3\xA0\r\nb=1", teUtf8, u"a=citt\u00E0\r\nb=1"},
+        TLinesCase{"Windows1252Throughout", "a=citt\xE0\rb=perch\xE8\n", teWindows1252,
+                   u"a=citt\u00E0\rb=perch\u00E8\n"},
+        TLinesCase{"Windows1252AmidAscii", "[MAIN]\na=\x80\n", teWindows1252,
+                   u"[MAIN]\na=\u20AC\n"},
+        // One stray line costs that line alone.
+        TLinesCase{"Utf8WithAStrayLine", "w=citt\xC3\xA0\r\nc=12\xE8\r\nz=\xE4\xB8\xAD", teUtf8,
+                   u"w=citt\u00E0\r\nc=12\u00E8\r\nz=\u4E2D"},
+        TLinesCase{"StrayLineAtTheEnd", "w=\xC3\xA0\n\xE8", teUtf8, u"w=\u00E0\n\u00E8"},
+        TLinesCase{"MarkThenStrayLine", "\xEF\xBB\xBF; \xE8\nw=\xC3\xA0\n", teUtf8Marked,
+                   u"; \u00E8\nw=\u00E0\n"},
+        TLinesCase{"Utf16LeAsEver", std::string("\xFF\xFE\xE8\0\n\0", 6), teUtf16Le, u"\u00E8\n"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace

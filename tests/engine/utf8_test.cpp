@@ -104,4 +104,48 @@ TEST(Utf16Test, RoundTripsThroughTheStrictDecoder)
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(Text)), Text);
 }
 
+struct TFileNameCase
+{
+    const char* Name;
+    std::string Bytes;
+    std::u16string Text;
+
+    friend void PrintTo(const TFileNameCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class FileNameTest : public testing::TestWithParam<TFileNameCase>
+{
+};
+
+// A name's bytes come back whatever they are; what is UTF-8 reads as such.
+TEST_P(FileNameTest, KeepsEveryByte)
+{
+    EXPECT_EQ(FileNameToUtf16(GetParam().Bytes), GetParam().Text);
+    EXPECT_EQ(FileNameFromUtf16(GetParam().Text), GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileNameTest,
+    testing::Values(TFileNameCase{"Utf8", "/citt\xC3\xA0/\xF0\x9F\x98\x80",
+                                  u"/citt\u00E0/\U0001F600"},
+                    TFileNameCase{"Windows1252Byte", "caff\xE8.vbf", u"caff\xDCE8.vbf"},
+                    TFileNameCase{"ReplacementCharacter", "\xEF\xBF\xBD", u"\uFFFD"},
+                    TFileNameCase{"CutSequence", "\xE2\x82/", u"\xDCE2\xDC82/"},
+                    TFileNameCase{"EncodedSurrogate", "\xED\xB3\xA8", u"\xDCED\xDCB3\xDCA8"},
+                    TFileNameCase{"Overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+                    TFileNameCase{"ByteOrderMark",
+                                  "\xEF\xBB\xBF"
+                                  "z",
+                                  u"\uFEFFz"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Lone surrogates that stand for no byte have no bytes to give.
+TEST(FileNameTest, ALoneSurrogateOfNoByteIsReplaced)
+{
+    EXPECT_EQ(FileNameFromUtf16(u"a\xD83D"
+                                u"b\xDC41"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "childprocess.h"
 #include "config.h"
 #include "environment.h"
+#include "filename.h"
 #include "files/filelock.h"
 #include "tempfolder.h"
 
@@ -257,7 +259,7 @@ TEST_F(ConfigTest, RecentDocumentsAreOneKeyThatReadsBackEveryPath)
                             QStringLiteral("relativo")};
     {
         TConfig C(FileName);
-        C.StoreRecentDocuments(Paths);
+        C.ChangeRecentDocuments([&](const QStringList&) { return Paths; });
         EXPECT_EQ(C.RecentDocuments(), Paths);
     }
     const std::string Disk = IniOnDisk();
@@ -277,8 +279,133 @@ TEST_F(ConfigTest, RecentDocumentsWrittenByHandAreRead)
     WriteIni("[MAIN]\nRECENTI=\n");
     EXPECT_TRUE(TConfig(FileName).RecentDocuments().isEmpty());
     TConfig Emptied(FileName);
-    Emptied.StoreRecentDocuments({});
+    Emptied.ChangeRecentDocuments([](const QStringList&) { return QStringList(); });
     EXPECT_EQ(IniOnDisk(), "[MAIN]\nRECENTI=\n");
+}
+
+QStringList Prepended(QStringList AStored, const QString& APath)
+{
+    AStored.prepend(APath);
+    return AStored;
+}
+
+// Two running copies, each with the list it read at start: each change is
+// made to the list as the file holds it, so neither loses the other's.
+TEST_F(ConfigTest, RecentDocumentsChangeTheFilesListNotTheOneReadAtStart)
+{
+    WriteIni("[MAIN]\nRECENTI=/c.vbf\n");
+    TConfig First(FileName);
+    TConfig Second(FileName);
+    const QString A = QStringLiteral("/a.vbf");
+    const QString B = QStringLiteral("/b.vbf");
+    const QString C = QStringLiteral("/c.vbf");
+    First.ChangeRecentDocuments([&](const QStringList& S) { return Prepended(S, A); });
+    Second.ChangeRecentDocuments([&](const QStringList& S) { return Prepended(S, B); });
+    const QStringList Expected{B, A, C};
+    EXPECT_EQ(TConfig(FileName).RecentDocuments(), Expected);
+    EXPECT_EQ(Second.RecentDocuments(), Expected);
+    EXPECT_EQ(First.RecentDocuments(), (QStringList{A, C}));
+}
+
+// A change that leaves the list as the file has it writes nothing.
+TEST_F(ConfigTest, AnUnchangedListOfRecentDocumentsIsNotWritten)
+{
+    const std::string Before = "[MAIN]\r\n recenti = \"/a.vbf|/c%2Ev%62f\" \r\n";
+    WriteIni(Before);
+    TConfig C(FileName);
+    C.ChangeRecentDocuments([](const QStringList& S) { return S; });
+    EXPECT_EQ(IniOnDisk(), Before);
+    EXPECT_EQ(C.RecentDocuments(),
+              (QStringList{QStringLiteral("/a.vbf"), QStringLiteral("/c.vbf")}));
+}
+
+// Real processes adding at once, as running copies of the window do.
+TEST_F(ConfigTest, RecentDocumentsAddedByTwoProcessesAtOnceAreAllKept)
+{
+    constexpr int Rounds = 30;
+    ASSERT_TRUE(RunAtOnce(2, [&](int ACopy) {
+        TConfig C(FileName);
+        for (int I = 0; I < Rounds; ++I) {
+            const QString Path = QStringLiteral("/%1/%2.vbf").arg(ACopy).arg(I);
+            try {
+                C.ChangeRecentDocuments([&](const QStringList& S) { return Prepended(S, Path); });
+            } catch (const EConfigWriteError&) {
+                return 1;
+            }
+        }
+        return 0;
+    }));
+    EXPECT_EQ(TConfig(FileName).RecentDocuments().size(), 2 * Rounds);
+}
+
+struct TPathBytesCase
+{
+    const char* Name;
+    std::string Bytes;
+    std::string Encoded;
+
+    friend void PrintTo(const TPathBytesCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class RecentPathBytesTest : public testing::TestWithParam<TPathBytesCase>
+{
+};
+
+// Names that are not UTF-8 go into the list byte for byte and come back so.
+TEST_P(RecentPathBytesTest, EncodesTheBytesAndReadsThemBack)
+{
+    const QString Path = FileNameText(GetParam().Bytes);
+    const std::u16string Encoded = EncodePathList({Path});
+    EXPECT_EQ(Encoded, std::u16string(GetParam().Encoded.begin(), GetParam().Encoded.end()));
+    const QStringList Decoded = DecodePathList(Encoded);
+    ASSERT_EQ(Decoded.size(), 1);
+    EXPECT_EQ(FileNameBytes(Decoded.front()), GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RecentPathBytesTest,
+    testing::Values(TPathBytesCase{"Utf8", "/caff\xC3\xA8.vbf", "/caff%C3%A8.vbf"},
+                    TPathBytesCase{"Windows1252Byte", "/caff\xE8.vbf", "/caff%E8.vbf"},
+                    TPathBytesCase{"ReplacementCharacterItself", "/caff\xEF\xBF\xBD.vbf",
+                                   "/caff%EF%BF%BD.vbf"},
+                    TPathBytesCase{"CutSequence", "/a\xC3/\xE2\x82.vbf", "/a%C3/%E2%82.vbf"},
+                    TPathBytesCase{"EncodedSurrogate", "/\xED\xB3\xA8", "/%ED%B3%A8"},
+                    TPathBytesCase{"Overlong", "/\xC0\xAF\xFF", "/%C0%AF%FF"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An older release or a hand edit may have left a bare '%': the item as
+// written is taken when it names a file and its decoding does not.
+TEST_F(ConfigTest, ABarePercentNamingAFileIsTakenAsWritten)
+{
+    const std::string Raw = Folder.File("caff%E8 100%.vbf");
+    const std::u16string RawItem(Raw.begin(), Raw.end());
+    WriteBytes(Raw, "x");
+    const QStringList Read = DecodePathList(u"/x/caff%E8.vbf|" + RawItem);
+    ASSERT_EQ(Read.size(), 2);
+    EXPECT_EQ(FileNameBytes(Read[0]), "/x/caff\xE8.vbf");
+    EXPECT_EQ(FileNameBytes(Read[1]), Raw);
+    // Once the file its decoding names is there too, that one is meant.
+    const std::string Decoded =
+        QByteArray::fromPercentEncoding(QByteArray::fromStdString(Raw)).toStdString();
+    WriteBytes(Decoded, "x");
+    EXPECT_EQ(FileNameBytes(DecodePathList(RawItem).at(0)), Decoded);
+}
+
+// The file as the issue found it: UTF-8 but for one hand-edited byte.
+TEST_F(ConfigTest, AStrayByteCostsOnlyItsOwnKeyWhichIsNamed)
+{
+    WriteIni("[MAIN]\nWORDLIST=/parole-citt\xC3\xA0.txt\nColorVowels=12\xE8\nFONTSIZE=2\n"
+             "ALTRO=\xE8\n");
+    const TConfig C(FileName);
+    EXPECT_EQ(C.WordList(), QStringLiteral("/parole-citt\u00E0.txt"));
+    EXPECT_EQ(C.FontSize(), 2);
+    EXPECT_EQ(C.ColorVowels(), 0x00008080);
+    // A key the program does not read is no concern of it.
+    EXPECT_EQ(C.StrayKeys(), QStringList{QStringLiteral("ColorVowels")});
+    EXPECT_TRUE(C.StrayKeysMessage().contains(QStringLiteral("ColorVowels")));
+    EXPECT_TRUE(TConfig(FileName).StrayKeys() == C.StrayKeys()) << "reading changes nothing";
+    WriteIni("[MAIN]\nWORDLIST=/citt\xE0.txt\nCOLORVOWELS=12\n");
+    EXPECT_TRUE(TConfig(FileName).StrayKeys().isEmpty()) << "Windows-1252 throughout";
 }
 
 TEST_F(ConfigTest, StoreOptionsWritesTheFiveKeysThenAnnounces)

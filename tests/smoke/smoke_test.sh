@@ -33,4 +33,21 @@ wait "$app" || status=$?
 app=
 [[ $status -eq 0 ]] || { echo "verbanto exited with $status"; exit 1; }
 [[ -f $XDG_CONFIG_HOME/.verbanto/verbanto.ini ]] || { echo "no geometry written on close"; exit 1; }
+
+# A name that is not UTF-8 opens that very file, as the command-line tool
+# opens it, not its neighbour whose name is the U+FFFD that Qt would make of
+# it; the caption shows that U+FFFD, and the recent list keeps the byte.
+odd=$work/caff$'\xe8'.vbf
+"$cli" new "$odd" --sentence "Roma" --attempt "amor"
+"$cli" new "$work/caff"$'\xef\xbf\xbd'.vbf --sentence "Sole" --attempt "oles"
+"$verbanto" "$odd" &
+app=$!
+"$x11close" "Verbanto - $work/caff"$'\xef\xbf\xbd'.vbf 30
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$app" || status=$?
+app=
+[[ $status -eq 0 ]] || { echo "verbanto on a name that is not UTF-8 exited with $status"; exit 1; }
+grep -q "^RECENTI=[^|]*/caff%E8\.vbf|" "$XDG_CONFIG_HOME/.verbanto/verbanto.ini" ||
+    { echo "the name that is not UTF-8 did not open its own file"; exit 1; }
 echo "smoke test passed"

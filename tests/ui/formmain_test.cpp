@@ -63,6 +63,7 @@ private slots:
     void ClosingWritesTheGeometry();
     void AcceptedOptionsApplyAtOnce();
     void SettingsMadeUtf8AreAnnounced();
+    void AStrayLineInTheSettingsIsNamedAtStart();
     void OptionsDialogRoundTrip_data();
     void OptionsDialogRoundTrip();
     void LongSentenceKeepsTheEditorOnTheScreen_data();
@@ -633,6 +634,32 @@ void FormMainTest::SettingsMadeUtf8AreAnnounced()
     QVERIFY(FDialogs->Errors.isEmpty());
     FConfig->StoreOptions(Options);
     QCOMPARE(FDialogs->Messages.size(), 1);
+}
+
+// A UTF-8 settings file with one line a hand edit left in Windows-1252:
+// the other keys read as written, that one is named, and confirming the
+// options writes it back in UTF-8.
+void FormMainTest::AStrayLineInTheSettingsIsNamedAtStart()
+{
+    const QString List = File("parole-citt\xC3\xA0.txt");
+    WriteBytes(List.toStdString(), "arco\n");
+    WriteBytes(SettingsFile().toStdString(),
+               "[MAIN]\nWORDLIST=" + List.toStdString() + "\nCOLORVOWELS=12\xE8\nFONTSIZE=2\n");
+    Start();
+    QCOMPARE(FConfig->WordList(), List);
+    QCOMPARE(FConfig->FontSize(), 2);
+    QCOMPARE(FConfig->StrayKeys(), QStringList{QStringLiteral("COLORVOWELS")});
+    QCOMPARE(FDialogs->Messages, QStringList{FConfig->StrayKeysMessage()});
+    QVERIFY(FDialogs->Messages.at(0).contains(SettingsFile()));
+    QVERIFY(FDialogs->Messages.at(0).contains(QStringLiteral("COLORVOWELS")));
+
+    FConfig->StoreOptions(FConfig->Options());
+    Start();
+    QCOMPARE(FConfig->WordList(), List);
+    QVERIFY(FConfig->StrayKeys().isEmpty());
+    QCOMPARE(FDialogs->Messages.size(), 1);
+    QVERIFY(QString::fromUtf8(QByteArray::fromStdString(ReadBytes(SettingsFile().toStdString())))
+                .contains(QStringLiteral("COLORVOWELS=32896\n")));
 }
 
 void FormMainTest::OptionsDialogRoundTrip_data()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "filename.h"
 #include "formmainfixture.h"
 #include "qttestmain.h"
 
@@ -26,6 +27,9 @@ private slots:
     void AMissingDocumentIsGreyedAndCanBeRemoved();
     void AnsweringNoKeepsTheCurrentDocument();
     void AFailedOpenIsNotListed();
+    void TwoWindowsKeepEachOthersDocuments();
+    void ANameThatIsNotUtf8OpensThatVeryFile();
+    void AHandWrittenPercentInTheListIsKept();
 
 private:
     QString MakeDocument(const QString& AName, const char16_t* ASentence = u"Roma amor");
@@ -174,6 +178,83 @@ void RecentDocumentsTest::AFailedOpenIsNotListed()
 
     QCOMPARE(FDialogs->Errors.size(), 2);
     QCOMPARE(FConfig->RecentDocuments(), QStringList{A});
+}
+
+// Two windows of two running copies, each with the settings it read at
+// start: what each opens ends up in the file, the later one on top.
+void RecentDocumentsTest::TwoWindowsKeepEachOthersDocuments()
+{
+    const QString A = MakeDocument(QStringLiteral("a.vbf"));
+    const QString B = MakeDocument(QStringLiteral("b.vbf"));
+    const QString C = MakeDocument(QStringLiteral("c.vbf"));
+    Start();
+    OpenWithDialog(C);
+    TConfig OtherConfig(SettingsFile());
+    TTestDialogs OtherDialogs;
+    TFormMain Other(OtherConfig, OtherDialogs, {}, nullptr, FSystemWordList);
+
+    OpenWithDialog(A);
+    OtherDialogs.Files.push_back(B);
+    Other.findChild<QAction*>(QStringLiteral("mnuOpen"))->trigger();
+
+    QVERIFY(OtherDialogs.Errors.isEmpty());
+    QCOMPARE(TConfig(SettingsFile()).RecentDocuments(), (QStringList{B, A, C}));
+    QCOMPARE(OtherConfig.RecentDocuments(), (QStringList{B, A, C}));
+    // The first window's menu shows what it stored, and the other's once
+    // it stores again.
+    QCOMPARE(FConfig->RecentDocuments(), (QStringList{A, C}));
+    OpenWithDialog(C);
+    QCOMPARE(FConfig->RecentDocuments(), (QStringList{C, B, A}));
+}
+
+// "caff\xE8.vbf" beside "caff\uFFFD.vbf", which a name read as UTF-8 with
+// U+FFFD in place of the odd byte would reach instead.
+void RecentDocumentsTest::ANameThatIsNotUtf8OpensThatVeryFile()
+{
+    const std::string Odd = FFolder->File("caff\xE8.vbf");
+    const std::string Lookalike = FFolder->File("caff\xEF\xBF\xBD.vbf");
+    for (const auto& [Path, Sentence] : {std::pair{Odd, u"Roma amor"}, {Lookalike, u"Sole"}}) {
+        TAnagramEngine Maker;
+        Maker.SetSentence(Sentence);
+        Maker.Save(Path);
+    }
+    Start(FileNameText(Odd));
+    QVERIFY(FDialogs->Errors.isEmpty());
+    QCOMPARE(Sentence()->toPlainText(), QStringLiteral("Roma amor"));
+    QCOMPARE(FWindow->windowTitle(),
+             QStringLiteral("Verbanto - ") + QString::fromStdString(Lookalike));
+    Type(Sentence(), QStringLiteral("x"));
+    Action("mnuSave")->trigger();
+    QVERIFY(ReadBytes(Odd).size() > 0);
+    TAnagramEngine Saved;
+    Saved.Load(Odd);
+    QCOMPARE(Saved.Sentence(), std::u16string(u"xRoma amor"));
+
+    Start();
+    const QString Folder = QString::fromStdString(FFolder->Path());
+    QCOMPARE(Captions(), QStringList{QStringLiteral("&1 caff\uFFFD.vbf — ") + Folder});
+    QVERIFY(Recent()->actions().first()->isEnabled());
+    Recent()->actions().first()->trigger();
+    QVERIFY(FDialogs->Errors.isEmpty());
+    QCOMPARE(Sentence()->toPlainText(), QStringLiteral("xRoma amor"));
+    QCOMPARE(FileNameBytes(FileName()), Odd);
+}
+
+// An older release or a hand edit left a '%' unencoded; the file of that
+// very name exists, the one its decoding would name does not.
+void RecentDocumentsTest::AHandWrittenPercentInTheListIsKept()
+{
+    const QString Percent = MakeDocument(QStringLiteral("caff%E8 100%.vbf"));
+    const QString B = MakeDocument(QStringLiteral("b.vbf"));
+    WriteBytes(SettingsFile().toStdString(),
+               "[MAIN]\nRECENTI=" + Percent.toStdString() + "|" + B.toStdString() + "\n");
+    Start();
+    QCOMPARE(FConfig->RecentDocuments(), (QStringList{Percent, B}));
+    Recent()->actions().first()->trigger();
+    QVERIFY(FDialogs->Errors.isEmpty());
+    QCOMPARE(FileName(), Percent);
+    OpenWithDialog(B);
+    QCOMPARE(TConfig(SettingsFile()).RecentDocuments(), (QStringList{B, Percent}));
 }
 
 VERBANTO_QTEST_MAIN(RecentDocumentsTest)

@@ -3,11 +3,10 @@
 
 #include "attempts/anagramengine.h"
 #include "attempts/attempttabs.h"
+#include "filename.h"
 #include "files/fileerror.h"
 #include "window/dialogs.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QWidget>
 #include <utility>
 
@@ -18,7 +17,7 @@ TDocumentCommands::TDocumentCommands(QWidget& AWindow, TDialogs& ADialogs, TAtte
     setObjectName(QStringLiteral("documentCommands"));
     UpdateCaption();
     Engine().OnDocumentRestored = [this](TAnagramEngine&, const std::string& AFileName) {
-        FRestoredFile = QFile::decodeName(AFileName.c_str());
+        FRestoredFile = FileNameText(AFileName);
     };
 }
 
@@ -88,15 +87,15 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
     UpdateCaption();
     FRestoredFile.clear();
     const std::exception_ptr Failure =
-        UserFailure([&] { Engine().Load(QFile::encodeName(FFileName).toStdString()); });
-    if (Failure && QFileInfo::exists(AFileName)) {
+        UserFailure([&] { Engine().Load(FileNameBytes(FFileName)); });
+    if (Failure && FileNameExists(AFileName)) {
         FFileName = FormerName;
         UpdateCaption();
     }
     // Read or not, the document may have begun to replace what the tabs show.
     FAttempts.CatchUp();
     if (!FRestoredFile.isEmpty())
-        FDialogs.ShowMessage(&FWindow, RestoredFileMessage(FRestoredFile));
+        FDialogs.ShowMessage(&FWindow, RestoredFileMessage(FileNameShown(FRestoredFile)));
     if (Failure)
         ReportError(FDialogs, &FWindow, Failure);
     else
@@ -105,14 +104,15 @@ void TDocumentCommands::OpenDocument(const QString& AFileName)
 
 void TDocumentCommands::UpdateCaption()
 {
-    FWindow.setWindowTitle(FBaseCaption + QStringLiteral(" - ") +
-                           (FFileName.isEmpty() ? QStringLiteral("[senza nome]") : FFileName));
+    FWindow.setWindowTitle(
+        FBaseCaption + QStringLiteral(" - ") +
+        (FFileName.isEmpty() ? QStringLiteral("[senza nome]") : FileNameShown(FFileName)));
 }
 
 void TDocumentCommands::SaveDocument()
 {
     if (const std::exception_ptr Failure =
-            UserFailure([this] { Engine().Save(QFile::encodeName(FFileName).toStdString()); }))
+            UserFailure([this] { Engine().Save(FileNameBytes(FFileName)); }))
         ReportError(FDialogs, &FWindow, Failure);
     else
         emit documentUsed(FFileName);

@@ -21,7 +21,8 @@ public:
     // The window's caption at this moment is the base of all later ones.
     TDocumentCommands(QWidget& AWindow, TDialogs& ADialogs, TAttemptTabs& AAttempts);
 
-    // The current document's path; empty while the document has no name.
+    // The current document's path, odd bytes and all (FileNameText); empty
+    // while the document has no name.
     const QString& FileName() const { return FFileName; }
 
     // Whether the current document may be dropped: unchanged, or the user said so.

@@ -378,6 +378,8 @@ void TFormMain::FormCreate(const QString& AFileName)
     RestoreGeometry();
     if (!FConfig.RestoredFile().isEmpty())
         FDialogs.ShowMessage(this, RestoredFileMessage(FConfig.RestoredFile()));
+    if (!FConfig.StrayKeys().isEmpty())
+        FDialogs.ShowMessage(this, FConfig.StrayKeysMessage());
 
     if (!AFileName.isEmpty())
         FCommands->OpenDocument(AFileName);

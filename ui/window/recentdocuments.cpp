@@ -2,6 +2,7 @@
 #include "window/recentdocuments.h"
 
 #include "config.h"
+#include "filename.h"
 
 #include <QAction>
 #include <QDir>
@@ -10,18 +11,10 @@
 
 namespace {
 
-// The same document reached by another way is the same item.
-QString Canonical(const QString& AFileName)
-{
-    const QFileInfo Info(AFileName);
-    const QString Path = Info.canonicalFilePath();
-    return Path.isEmpty() ? Info.absoluteFilePath() : Path;
-}
-
 // "&1 esempio.vbf — /home/anna/anagrammi"; an '&' in the name stays an '&'.
 QString ItemCaption(int ANumber, const QString& AFileName)
 {
-    const QFileInfo Info(AFileName);
+    const QFileInfo Info(FileNameShown(AFileName));
     QString Caption =
         Info.fileName() + QStringLiteral(" — ") + QDir::toNativeSeparators(Info.absolutePath());
     return QStringLiteral("&%1 ").arg(ANumber) + Caption.replace(u'&', QStringLiteral("&&"));
@@ -36,20 +29,25 @@ TRecentDocuments::TRecentDocuments(TConfig& AConfig, QMenu& AMenu)
     Fill();
 }
 
+// On top of what the file holds now come the window's own, which another
+// running copy may have pushed out.
 void TRecentDocuments::Add(const QString& AFileName)
 {
-    const QString Path = Canonical(AFileName);
-    QStringList Documents = FConfig.RecentDocuments();
-    Documents.removeAll(Path);
-    Documents.prepend(Path);
-    Store(Documents.mid(0, Capacity));
+    // The same document reached by another way is the same item.
+    const QString Path = CanonicalFileName(AFileName);
+    FConfig.ChangeRecentDocuments([&](const QStringList& AStored) {
+        QStringList Documents = QStringList{Path} + AStored + FConfig.RecentDocuments();
+        Documents.removeDuplicates();
+        return Documents.mid(0, Capacity);
+    });
 }
 
 void TRecentDocuments::RemoveMissing()
 {
-    QStringList Documents = FConfig.RecentDocuments();
-    Documents.removeIf([](const QString& APath) { return !QFileInfo::exists(APath); });
-    Store(Documents);
+    FConfig.ChangeRecentDocuments([](QStringList AStored) {
+        AStored.removeIf([](const QString& APath) { return !FileNameExists(APath); });
+        return AStored;
+    });
 }
 
 void TRecentDocuments::Fill()
@@ -64,7 +62,7 @@ void TRecentDocuments::Fill()
     for (int I = 0; I < Documents.size() && I < Capacity; ++I) {
         const QString Path = Documents[I];
         QAction* Item = FMenu.addAction(ItemCaption(I + 1, Path));
-        Item->setEnabled(QFileInfo::exists(Path));
+        Item->setEnabled(FileNameExists(Path));
         bMissing = bMissing || !Item->isEnabled();
         connect(Item, &QAction::triggered, this, [this, Path] { emit openRequested(Path); });
     }
@@ -73,12 +71,4 @@ void TRecentDocuments::Fill()
     FMenu.addSeparator();
     connect(FMenu.addAction(QStringLiteral("Rimuovi i documenti mancanti")), &QAction::triggered,
             this, &TRecentDocuments::RemoveMissing);
-}
-
-// Unchanged, as when the top document is saved again, nothing is written.
-// The menu is filled when it next shows: this may run from one of its items.
-void TRecentDocuments::Store(const QStringList& ADocuments)
-{
-    if (ADocuments != FConfig.RecentDocuments())
-        FConfig.StoreRecentDocuments(ADocuments);
 }

@@ -32,7 +32,6 @@ signals:
 private:
     // Drops the documents that no longer exist.
     void RemoveMissing();
-    void Store(const QStringList& ADocuments);
 
     TConfig& FConfig;
     QMenu& FMenu;
