@@ -41,7 +41,8 @@ def faults(page_path):
 def main(source):
     docs = os.path.join(source, "docs")
     pages = [os.path.join(source, "README.md")]
-    pages += sorted(os.path.join(docs, name) for name in os.listdir(docs) if name.endswith(".md"))
+    if os.path.isdir(docs):
+        pages += sorted(os.path.join(docs, n) for n in os.listdir(docs) if n.endswith(".md"))
     found = [fault for page in pages for fault in faults(page)]
     for fault in found:
         print(fault)
