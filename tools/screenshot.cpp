@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window with a sample document and its word panel, the same window on a dark
 // desktop, the list of completions, the overview of the attempts with two of them compared, the
-// options dialog and the about box into PNG files, for the README. Usage: verbanto-screenshot OUTPUT_FOLDER
+// options dialog and the about box into PNG files, for the README and the user guide. Usage: verbanto-screenshot OUTPUT_FOLDER
 #include "window/application.h"
 #include "attempts/colortabcontrol.h"
 #include "config.h"

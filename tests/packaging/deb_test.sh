@@ -39,6 +39,12 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/verbanto.svg
     usr/share/doc/verbanto/README.md
     usr/share/doc/verbanto/LICENSE
+    usr/share/doc/verbanto/docs/user-guide.md
+    usr/share/doc/verbanto/docs/command-line.md
+    usr/share/doc/verbanto/docs/files-and-settings.md
+    usr/share/doc/verbanto/docs/architecture.md
+    usr/share/doc/verbanto/docs/benchmarks-and-fuzzing.md
+    usr/share/doc/verbanto/docs/verbanto.png
     usr/share/verbanto/frequencies/it.txt
     usr/share/verbanto/frequencies/en.txt
     usr/share/verbanto/frequencies/SOURCES.md
@@ -59,6 +65,12 @@ for size in $png_sizes; do
         awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
     [[ $width == "$size" && $height == "$size" ]] || { echo "$png is ${width}x$height"; status=1; }
 done
+# The installed README and pages of docs/ still reach each other and their
+# pictures.
+if command -v python3 >/dev/null; then
+    python3 "$(dirname "${BASH_SOURCE[0]}")/../docs/links_test.py" "$root/usr/share/doc/verbanto" ||
+        { echo "the installed documentation has broken links"; status=1; }
+fi
 grep -qx 'Exec=verbanto %f' "$root/usr/share/applications/verbanto.desktop" ||
     { echo "the installed desktop entry does not start verbanto by name"; status=1; }
 "$root/usr/bin/verbanto-cli" normalize "Perché?" | grep -qx PERCHE ||
