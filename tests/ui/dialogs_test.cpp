@@ -159,13 +159,13 @@ void DialogsTest::RefusedDocumentsAreToldInItalian_data()
     QTest::newRow("too many attempts")
         << std::make_exception_ptr(
                ETooManyAttemptsError(Missing, TDocumentRecords::drAttempts, 2500000, 100000))
-        << QStringLiteral("\"/no-such-folder/lettere.vbf\" contiene 2500000 tentativi, "
-                          "pi\u00F9 dei 100000 che un documento pu\u00F2 contenere.");
+        << QStringLiteral("\"/no-such-folder/lettere.vbf\" contiene 2.500.000 tentativi, "
+                          "pi\u00F9 dei 100.000 che un documento pu\u00F2 contenere.");
     QTest::newRow("too many entries")
         << std::make_exception_ptr(
                ETooManyAttemptsError(Missing, TDocumentRecords::drEntries, 3333000, 100002))
-        << QStringLiteral("\"/no-such-folder/lettere.vbf\" contiene 3333000 voci, "
-                          "pi\u00F9 dei 100002 che un documento pu\u00F2 contenere.");
+        << QStringLiteral("\"/no-such-folder/lettere.vbf\" contiene 3.333.000 voci, "
+                          "pi\u00F9 dei 100.002 che un documento pu\u00F2 contenere.");
 }
 
 void DialogsTest::RefusedDocumentsAreToldInItalian()

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLocale>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -162,13 +163,14 @@ QString ErrorText(const std::exception_ptr& AError)
         return QStringLiteral("\"%1\" non \u00E8 un documento di Verbanto.")
             .arg(QFile::decodeName(Error.Path().c_str()));
     } catch (const ETooManyAttemptsError& Error) {
+        const QLocale Italian(QLocale::Italian);
         // In one pass, so that a "%" in the path is left as it is.
         return QStringLiteral("\"%1\" contiene %2 %3, pi\u00F9 dei %4 che un documento "
                               "pu\u00F2 contenere.")
-            .arg(QFile::decodeName(Error.Path().c_str()), QString::number(Error.Count()),
+            .arg(QFile::decodeName(Error.Path().c_str()), Italian.toString(qulonglong{Error.Count()}),
                  Error.Records() == TDocumentRecords::drAttempts ? QStringLiteral("tentativi")
                                                                  : QStringLiteral("voci"),
-                 QString::number(Error.Limit()));
+                 Italian.toString(qulonglong{Error.Limit()}));
     } catch (...) {
         return QString::fromStdString(UserErrorMessage(std::current_exception()));
     }
