@@ -16,16 +16,6 @@ constexpr std::u16string_view LineBreaks = u"\r\n";
 // The bytes Windows-1252 assigns no character to.
 constexpr std::string_view Windows1252Unassigned = "\x81\x8D\x8F\x90\x9D";
 
-bool IsHighSurrogate(char16_t C)
-{
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
 // UTF-16 whose units all pair up: no stray byte, no lone surrogate.
 std::optional<std::u16string> StrictUtf16Le(std::string_view ABytes)
 {

@@ -126,16 +126,6 @@ void AppendUtf8(char32_t CodePoint, std::string& Out)
     }
 }
 
-bool IsHighSurrogate(char16_t C)
-{
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
 } // namespace
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view AText)

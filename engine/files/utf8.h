@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+constexpr bool IsHighSurrogate(char16_t C)
+{
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+
+constexpr bool IsLowSurrogate(char16_t C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
 // Strict UTF-8 decoding: overlong forms, encoded surrogates, code points
 // above U+10FFFF and truncated sequences give no result.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view AText);
